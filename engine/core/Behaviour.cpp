@@ -16,7 +16,7 @@ Behaviour::~Behaviour() = default;
 void Behaviour::enabled(bool value) {
     if (_enabled == value) return;
     _enabled = value;
-    if (!_awoken || !sceneObject().activeInHierarchy()) return;
+    if (!HasAwoken() || !sceneObject().activeInHierarchy()) return;
     if (value) {
         ObjectLifecycle::Enable(*this);
     } else {
@@ -24,7 +24,7 @@ void Behaviour::enabled(bool value) {
     }
 }
 
-bool Behaviour::isActiveAndEnabled() const { return _enabled && _awoken && sceneObject().activeInHierarchy(); }
+bool Behaviour::isActiveAndEnabled() const { return _enabled && HasAwoken() && sceneObject().activeInHierarchy(); }
 
 Coroutine Behaviour::StartCoroutine(Routine routine) {
     if (!routine.IsValid()) return {};

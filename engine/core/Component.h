@@ -24,6 +24,8 @@ public:
     void name(std::string_view value) override;
     [[nodiscard]] const std::string& tag() const;
     [[nodiscard]] bool CompareTag(std::string_view tag) const;
+    /// True once Awake has run (components on inactive objects wait for activation).
+    [[nodiscard]] bool HasAwoken() const { return _awoken; }
 
     template <typename T>
     [[nodiscard]] T* GetComponent() const;

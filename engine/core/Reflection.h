@@ -45,6 +45,13 @@ struct MethodInfo {
     std::function<Variant(void* instance, const Variant& argument)> invoke;
 };
 
+class TypeInfo;
+namespace detail {
+void FillTypeFacts(TypeInfo& info, std::string_view fullName, std::type_index type, bool isObject,
+                   bool isComponent, std::function<Component*(SceneObject&)> addTo,
+                   std::function<Object*()> create, std::function<void*(Object*)> cast);
+}  // namespace detail
+
 class TypeInfo {
 public:
     [[nodiscard]] const std::string& name() const { return _name; }         ///< "ScreenFacade"
@@ -85,6 +92,9 @@ private:
     template <typename T>
     friend class TypeBuilder;
     friend class TypeRegistry;
+    friend void detail::FillTypeFacts(TypeInfo&, std::string_view, std::type_index, bool, bool,
+                                      std::function<Component*(SceneObject&)>, std::function<Object*()>,
+                                      std::function<void*(Object*)>);
 
     std::string _name;
     std::string _fullName;
@@ -251,9 +261,6 @@ private:
 };
 
 namespace detail {
-void FillTypeFacts(TypeInfo& info, std::string_view fullName, std::type_index type, bool isObject,
-                   bool isComponent, std::function<Component*(SceneObject&)> addTo,
-                   std::function<Object*()> create, std::function<void*(Object*)> cast);
 template <typename T>
 Component* AddComponentOfType(SceneObject& object);  // defined in SceneObject.h
 }  // namespace detail
