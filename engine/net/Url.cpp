@@ -1,6 +1,6 @@
 #include "engine/net/Url.h"
 
-#include "engine/net/PackagedFiles.h"
+#include "engine/core/Application.h"
 
 namespace engine {
 
@@ -62,7 +62,7 @@ std::optional<std::string> PackagedPath(std::string_view url, std::string& error
         return std::nullopt;
     }
     std::string_view package = inner.substr(Url::FILE_PREFIX.size(), separator - Url::FILE_PREFIX.size());
-    if (TrimTrailingSlashes(package) != TrimTrailingSlashes(PackagedFiles::PackagePath())) {
+    if (TrimTrailingSlashes(package) != TrimTrailingSlashes(Application::dataPath())) {
         error = "Packaged file URL names an unknown package [" + std::string(url) + "]";
         return std::nullopt;
     }
@@ -71,7 +71,7 @@ std::optional<std::string> PackagedPath(std::string_view url, std::string& error
         error = "Packaged file URL leaves the package [" + std::string(url) + "]";
         return std::nullopt;
     }
-    return PackagedFiles::StreamingFolder() + "/" + std::string(entry);
+    return Application::streamingAssetsPath() + "/" + std::string(entry);
 }
 }  // namespace
 

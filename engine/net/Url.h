@@ -28,8 +28,9 @@ public:
     [[nodiscard]] static bool IsHttp(std::string_view url);
 
     /// The file a local URL names. A "file://" URL gives its path as written (no percent
-    /// decoding, matching how local-file URLs are built from paths); a "jar:" URL of the
-    /// application package gives the entry's file in the packaged streaming folder. Returns
+    /// decoding, matching how local-file URLs are built from paths). A "jar:" URL names an entry
+    /// of the application package; here the package is Application::dataPath() and its entries
+    /// are the files under Application::streamingAssetsPath(). Returns
     /// nothing and sets `error` for a URL that is not local, names another package, or whose
     /// entry would leave the streaming folder.
     [[nodiscard]] static std::optional<std::string> LocalPath(std::string_view url, std::string& error);

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Statics.h"
 #include "engine/net/Url.h"
 
@@ -44,6 +45,13 @@ struct WebRequestSystem {
     std::vector<WebRequest*> localReads;  // local URLs waiting to be read
     std::vector<WebRequest*> finishing;   // finished; completion not yet raised
     std::vector<WebRequest*> scratch;     // reused every frame so the step does not allocate
+    bool hooked = false;                  // UpdateAll runs in the frame's Services phase
+
+    void EnsureFrameHook() {
+        if (hooked) return;
+        hooked = true;
+        Runtime::AddHook(FramePhase::Services, &WebRequest::UpdateAll);
+    }
 
     static WebRequestSystem& Get() {
         static auto* system = new WebRequestSystem();
@@ -128,6 +136,7 @@ struct WebRequestSystem {
         live.clear();
         localReads.clear();
         finishing.clear();
+        hooked = false;  // the runtime drops its hooks on the same reset
     }
 };
 
@@ -193,6 +202,7 @@ bool WebRequest::Send() {
     _sent = true;
     MarkProgress();
     auto& system = WebRequestSystem::Get();
+    system.EnsureFrameHook();
     system.live.push_back(this);
     if (Url::IsLocal(_url)) {
         _waitingForLocalRead = true;

@@ -1,8 +1,9 @@
 #pragma once
 // The engine's HTTP client. A request is made by one of the factories, configured, sent, and
-// then advanced by WebRequest::UpdateAll(), which the frame loop calls once per frame on the
-// main thread; transfers run inside libcurl's multi interface between frames. Local-file
-// ("file://") and packaged-file ("jar:") URLs are read from disk by the same step.
+// then advanced by WebRequest::UpdateAll(), once per frame on the main thread: the first Send
+// hooks it into the frame's Services phase, and code running without the runtime (tests)
+// calls it itself. Transfers run inside libcurl's multi interface; local-file ("file://") and
+// packaged-file ("jar:") URLs are read from disk by the same step.
 //
 // Results: an HTTP status of 400 or more is an error (ProtocolError); transport failures are
 // ConnectionError with libcurl's text. TLS certificates are always verified. Time-outs are the
@@ -73,7 +74,7 @@ public:
     void Abort();
 
     /// Advances every sent request: moves transfers on, reads local files, and raises the
-    /// completion of every request that finished. Call once per frame on the main thread.
+    /// completion of every request that finished. Runs once per frame in FramePhase::Services.
     static void UpdateAll();
     /// Requests sent and not yet finished.
     [[nodiscard]] static std::size_t ActiveCount();

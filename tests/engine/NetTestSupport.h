@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/net/WebRequest.h"
 
 namespace nettest {
@@ -66,6 +67,23 @@ public:
     [[nodiscard]] std::string File(const std::string& name) const { return (path / name).string(); }
 
     std::filesystem::path path;
+};
+
+/// Points the packaged content (and so the packaged-file URLs) at `folder` until destroyed.
+class PackageFolder {
+public:
+    explicit PackageFolder(std::string folder) : _previous(engine::Application::dataPath()) {
+        engine::Application::dataPath(std::move(folder));
+    }
+    ~PackageFolder() { engine::Application::dataPath(_previous); }
+    PackageFolder(const PackageFolder&) = delete;
+    PackageFolder& operator=(const PackageFolder&) = delete;
+
+    /// The packaged-file URL prefix: "jar:file://" + package + "!/assets/".
+    [[nodiscard]] static std::string UrlPrefix() { return "jar:file://" + engine::Application::dataPath() + "!/assets/"; }
+
+private:
+    std::string _previous;
 };
 
 inline void WriteFile(const std::string& path, std::string_view content) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Statics.h"
-#include "engine/net/PackagedFiles.h"
+#include "tests/engine/NetTestSupport.h"
 #include "engine/net/Url.h"
 
 using engine::Url;
@@ -30,9 +29,8 @@ TEST(Url, UnescapesPlusAsSpaceAndKeepsMalformedPercentSequences) {
 }
 
 TEST(Url, MapsLocalUrlsToFilesAndRefusesOthers) {
-    engine::Statics::ResetAll();
-    engine::PackagedFiles::SetStreamingFolder("/pkg/streaming");
-    const std::string package = "jar:file://" + engine::PackagedFiles::PackagePath() + "!/assets/";
+    nettest::PackageFolder folder("/pkg");
+    const std::string package = nettest::PackageFolder::UrlPrefix();
     struct Row {
         std::string url;
         std::string path;  // empty: refused

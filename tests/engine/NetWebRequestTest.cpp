@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Statics.h"
-#include "engine/net/PackagedFiles.h"
 #include "engine/net/Url.h"
 #include "engine/net/WebRequest.h"
+#include "engine/testing/TestRuntime.h"
 #include "tests/engine/NetTestSupport.h"
 
 using engine::WebRequest;
@@ -282,21 +282,21 @@ TEST_F(WebRequestTest, ReadsLocalFileUrlsAndReportsMissingFiles) {
 
 TEST_F(WebRequestTest, ReadsPackagedFileUrlsFromTheStreamingFolderOnly) {
     nettest::TempFolder folder;
-    engine::PackagedFiles::SetStreamingFolder(folder.File("streaming"));
+    nettest::PackageFolder package(folder.path.string());
     nettest::WriteFile(folder.File("streaming/Android/scene.txt"), "packaged");
     nettest::WriteFile(folder.File("secret.txt"), "secret");
-    const std::string package = "jar:file://" + engine::PackagedFiles::PackagePath() + "!/assets/";
+    const std::string prefix = nettest::PackageFolder::UrlPrefix();
 
-    auto packaged = WebRequest::Get(package + "Android/scene.txt");
+    auto packaged = WebRequest::Get(prefix + "Android/scene.txt");
     packaged->Send();
     ASSERT_TRUE(nettest::Finish(packaged));
     EXPECT_EQ(packaged->result(), WebRequestResult::Success);
     EXPECT_EQ(packaged->text(), "packaged");
 
     // Rows: an entry climbing out of the folder, an absolute entry, another package, no entry marker.
-    const std::string refused[] = {package + "../secret.txt", package + "Android/../../secret.txt",
-                                   package + "/etc/passwd", "jar:file:///other.apk!/assets/Android/scene.txt",
-                                   "jar:file://" + engine::PackagedFiles::PackagePath() + "/Android/scene.txt"};
+    const std::string refused[] = {prefix + "../secret.txt", prefix + "Android/../../secret.txt",
+                                   prefix + "/etc/passwd", "jar:file:///other.apk!/assets/Android/scene.txt",
+                                   "jar:file://" + folder.path.string() + "/Android/scene.txt"};
     for (const auto& url : refused) {
         auto request = WebRequest::Get(url);
         request->Send();
@@ -366,4 +366,16 @@ TEST_F(WebRequestTest, OpensABundleResponseAndRefusesADamagedOne) {
     EXPECT_EQ(bad->result(), WebRequestResult::DataProcessingError);
     EXPECT_EQ(bad->error(), "Content bundle hash mismatch: the content is damaged or was changed");
     EXPECT_EQ(bad->bundle(), nullptr);
+}
+
+TEST(WebRequestFrame, AdvancesInTheRuntimeFrameWithoutBeingCalled) {
+    engine::testing::TestRuntime runtime;
+    nettest::TempFolder folder;
+    nettest::WriteFile(folder.File("a.txt"), "local");
+    auto request = WebRequest::Get("file://" + folder.File("a.txt"));
+    request->Send();
+
+    runtime.StepFrames(1);
+    EXPECT_TRUE(request->isDone());
+    EXPECT_EQ(request->text(), "local");
 }
