@@ -1,5 +1,6 @@
 #include "framework/ActionQueue.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
