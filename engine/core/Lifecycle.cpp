@@ -1,0 +1,336 @@
+#include "engine/core/Lifecycle.h"
+
+#include <algorithm>
+#include <exception>
+#include <queue>
+
+#include "engine/core/Invoker.h"
+#include "engine/core/Log.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+// [SECTION] Guarded calls ----------------------------------------------------------------
+
+namespace {
+// A throwing callback is logged and skipped: one faulty component must not stop the frame.
+template <typename Fn>
+void Guarded(const Object& object, const char* callback, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(callback) + " of '" + object.name() + "' threw: " + e.what(), &object);
+    }
+}
+}  // namespace
+
+// [SECTION] Frame lists ------------------------------------------------------------------
+
+namespace {
+struct Lists {
+    std::vector<Behaviour*> list[FrameLists::Count];
+    bool dirty[FrameLists::Count] = {};
+};
+Lists& TheLists() {
+    static Lists lists;
+    return lists;
+}
+constexpr std::uint8_t kMaskOf[FrameLists::Count] = {kCallsUpdate, kCallsLateUpdate, kCallsFixedUpdate, kCallsOnGUI};
+
+}  // namespace
+
+void FrameLists::Join(Behaviour& behaviour) {
+    Lists& lists = TheLists();
+    for (int i = 0; i < Count; ++i) {
+        if ((behaviour._callbackMask & kMaskOf[i]) == 0 || behaviour._listSlots[i] >= 0) continue;
+        behaviour._listSlots[i] = static_cast<std::int32_t>(lists.list[i].size());
+        lists.list[i].push_back(&behaviour);
+    }
+}
+
+void FrameLists::Leave(Behaviour& behaviour) {
+    Lists& lists = TheLists();
+    for (int i = 0; i < Count; ++i) {
+        const std::int32_t slot = behaviour._listSlots[i];
+        if (slot < 0) continue;
+        lists.list[i][static_cast<std::size_t>(slot)] = nullptr;
+        behaviour._listSlots[i] = -1;
+        lists.dirty[i] = true;
+    }
+}
+
+void FrameLists::Run(List which) {
+    Lists& lists = TheLists();
+    auto& v = lists.list[which];
+    // Index loop: receivers joining during the pass are appended and run in it.
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        Behaviour* b = v[i];
+        if (b == nullptr) continue;
+        try {
+            switch (which) {
+                case Update: b->Update(); break;
+                case LateUpdate: b->LateUpdate(); break;
+                case FixedUpdate: b->FixedUpdate(); break;
+                case OnGUI: b->OnGUI(); break;
+                case Count: break;
+            }
+        } catch (const std::exception& e) {
+            Log::Error(std::string("A per-frame callback of '") + b->name() + "' threw: " + e.what(), b);
+        }
+    }
+    if (!lists.dirty[which]) return;
+    // Compact and renumber the slots.
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (v[i] == nullptr) continue;
+        v[i]->_listSlots[which] = static_cast<std::int32_t>(out);
+        v[out++] = v[i];
+    }
+    v.resize(out);
+    lists.dirty[which] = false;
+}
+
+std::size_t FrameLists::Size(List which) {
+    std::size_t n = 0;
+    for (Behaviour* b : TheLists().list[which]) n += b != nullptr ? 1 : 0;
+    return n;
+}
+
+void FrameLists::Reset() {
+    for (auto& v : TheLists().list) v.clear();
+}
+
+// [SECTION] Awake, enable, start ---------------------------------------------------------
+
+namespace {
+struct LifecycleState {
+    int awakeSuspended = 0;
+    std::vector<Ref<Component>> pendingAwake;
+    std::vector<Ref<Behaviour>> pendingStart;
+    struct PendingDestroy {
+        double at;
+        std::uint64_t order;
+        Ref<Object> object;
+        bool operator>(const PendingDestroy& o) const { return at != o.at ? at > o.at : order > o.order; }
+    };
+    std::priority_queue<PendingDestroy, std::vector<PendingDestroy>, std::greater<>> pendingDestroy;
+    std::uint64_t destroyOrder = 0;
+};
+LifecycleState& State() {
+    static LifecycleState state;
+    return state;
+}
+
+}  // namespace
+
+void ObjectLifecycle::AwakeComponent(Component& component) {
+    if (component._awoken) return;
+    component._awoken = true;
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+        Guarded(component, "Awake", [&] { behaviour->Awake(); });
+    }
+}
+
+void ObjectLifecycle::AwakeAndEnable(Component& component) {
+    Ref<Component> ref(&component);
+    AwakeComponent(component);
+    if (!ref || !component.sceneObject().activeInHierarchy()) return;
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component); behaviour != nullptr && behaviour->enabled()) {
+        ObjectLifecycle::Enable(*behaviour);
+    }
+}
+
+void ObjectLifecycle::SuspendAwake() { ++State().awakeSuspended; }
+
+void ObjectLifecycle::ResumeAwake() {
+    LifecycleState& s = State();
+    if (s.awakeSuspended == 0 || --s.awakeSuspended > 0) return;
+    std::vector<Ref<Component>> pending = std::move(s.pendingAwake);
+    s.pendingAwake.clear();
+    for (auto& ref : pending) {
+        Component* component = ref.get();
+        if (component == nullptr || component->_awoken || !component->sceneObject().activeInHierarchy()) continue;
+        AwakeAndEnable(*component);
+    }
+}
+
+void ObjectLifecycle::OnAttached(Component& component) {
+    if (!component.sceneObject().activeInHierarchy()) return;  // Awake waits for activation
+    if (State().awakeSuspended > 0) {
+        State().pendingAwake.emplace_back(&component);
+        return;
+    }
+    AwakeAndEnable(component);
+}
+
+void ObjectLifecycle::OnHierarchyActiveChanged(SceneObject& object, bool active) {
+    object._activeInHierarchy = active;
+    std::vector<Ref<Component>> components;
+    for (auto& c : object._components) components.emplace_back(c.get());
+    for (auto& ref : components) {
+        Component* component = ref.get();
+        if (component == nullptr || object._activeInHierarchy != active) continue;
+        if (active) {
+            if (State().awakeSuspended > 0 && !component->_awoken) {
+                State().pendingAwake.push_back(ref);
+                continue;
+            }
+            AwakeAndEnable(*component);
+        } else if (auto* behaviour = dynamic_cast<Behaviour*>(component)) {
+            Disable(*behaviour);
+        }
+    }
+    std::vector<Ref<SceneObject>> children;
+    for (auto& child : object._children) children.emplace_back(child.get());
+    for (auto& ref : children) {
+        SceneObject* child = ref.get();
+        if (child == nullptr || !child->_activeSelf) continue;
+        if (child->_activeInHierarchy != active) OnHierarchyActiveChanged(*child, active);
+    }
+}
+
+void ObjectLifecycle::Enable(Behaviour& behaviour) {
+    if (behaviour._enableCalled || !behaviour._enabled) return;
+    behaviour._enableCalled = true;
+    Guarded(behaviour, "OnEnable", [&] { behaviour.OnEnable(); });
+    if (!behaviour._enableCalled) return;  // OnEnable disabled it again
+    if (behaviour._started) {
+        FrameLists::Join(behaviour);
+    } else if (!behaviour._startQueued) {
+        behaviour._startQueued = true;
+        State().pendingStart.emplace_back(&behaviour);
+    }
+}
+
+void ObjectLifecycle::Disable(Behaviour& behaviour) {
+    if (!behaviour._enableCalled) return;
+    behaviour._enableCalled = false;
+    FrameLists::Leave(behaviour);
+    Guarded(behaviour, "OnDisable", [&] { behaviour.OnDisable(); });
+    RoutineScheduler::StopAll(behaviour);
+}
+
+void ObjectLifecycle::RunPendingStarts() {
+    LifecycleState& s = State();
+    // Starts queued by a Start run in the next frame's pass.
+    std::vector<Ref<Behaviour>> pending = std::move(s.pendingStart);
+    s.pendingStart.clear();
+    for (auto& ref : pending) {
+        Behaviour* behaviour = ref.get();
+        if (behaviour == nullptr) continue;
+        behaviour->_startQueued = false;
+        if (behaviour->_started || !behaviour->_enableCalled) continue;
+        behaviour->_started = true;
+        Guarded(*behaviour, "Start", [&] { behaviour->Start(); });
+        if (ref && behaviour->_enableCalled) FrameLists::Join(*behaviour);
+    }
+}
+
+// [SECTION] Destruction ------------------------------------------------------------------
+
+void ObjectLifecycle::TearDownComponent(Component& component) {
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+        ObjectLifecycle::Disable(*behaviour);
+        RoutineScheduler::StopAll(*behaviour);
+        Invoker::Cancel(*behaviour, {});
+        if (component._awoken) Guarded(component, "OnDestroy", [&] { behaviour->OnDestroy(); });
+        RoutineScheduler::StopAll(*behaviour);  // OnDestroy may have started one
+    }
+}
+
+void ObjectLifecycle::TearDownObject(SceneObject& object) {
+    object.MarkDestroyPending();
+    for (std::size_t i = 0; i < object.childCount(); ++i) TearDownObject(*object.child(i));
+    std::vector<Component*> components;
+    for (auto& c : object._components) components.push_back(c.get());
+    for (Component* component : components) {
+        if (!component->IsAlive()) continue;
+        TearDownComponent(*component);
+        component->MarkDestroyed();
+    }
+    object.MarkDestroyed();
+}
+
+void ObjectLifecycle::QueueDestroy(Object& object, double delaySeconds) {
+    LifecycleState& s = State();
+    if (delaySeconds <= 0.0) object._destroyPending = true;
+    s.pendingDestroy.push({Time::timeAsDouble() + delaySeconds, s.destroyOrder++, Ref<Object>(&object)});
+}
+
+void ObjectLifecycle::RunPendingDestroys() {
+    LifecycleState& s = State();
+    const double now = Time::timeAsDouble();
+    while (!s.pendingDestroy.empty() && s.pendingDestroy.top().at <= now) {
+        Ref<Object> ref = s.pendingDestroy.top().object;
+        s.pendingDestroy.pop();
+        if (Object* object = ref.get()) DestroyNow(*object);
+    }
+}
+
+void ObjectLifecycle::DestroyNow(Object& object) {
+    if (!object.IsAlive()) return;
+    if (auto* sceneObject = dynamic_cast<SceneObject*>(&object)) {
+        TearDownObject(*sceneObject);
+        std::unique_ptr<SceneObject> owned;
+        auto& siblings = sceneObject->_parent != nullptr ? sceneObject->_parent->_children : sceneObject->_scene->_roots;
+        auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == sceneObject; });
+        if (it != siblings.end()) {
+            owned = std::move(*it);
+            siblings.erase(it);
+        }
+        return;  // `owned` deletes the object and its subtree here
+    }
+    if (auto* component = dynamic_cast<Component*>(&object)) {
+        SceneObject& owner = component->sceneObject();
+        if (component == &owner.transform()) {
+            Log::Error("Can't destroy the transform of '" + owner.name() + "'; destroy the scene object instead");
+            return;
+        }
+        TearDownComponent(*component);
+        component->MarkDestroyed();
+        auto& list = owner._components;
+        auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == component; });
+        if (it != list.end()) list.erase(it);
+        return;
+    }
+    // Other engine objects (data assets) are owned elsewhere; they only stop counting as alive.
+    object.MarkDestroyed();
+}
+
+// [SECTION] Application callbacks --------------------------------------------------------
+
+namespace {
+template <typename Fn>
+void ForEachBehaviour(Fn&& fn) {
+    std::vector<Ref<Behaviour>> targets;
+    for (Behaviour* b : FindObjectsOfType<Behaviour>(false)) {
+        if (b->isActiveAndEnabled()) targets.emplace_back(b);
+    }
+    for (auto& ref : targets) {
+        if (Behaviour* b = ref.get()) fn(*b);
+    }
+}
+}  // namespace
+
+void ObjectLifecycle::BroadcastPause(bool paused) {
+    ForEachBehaviour([&](Behaviour& b) { Guarded(b, "OnApplicationPause", [&] { b.OnApplicationPause(paused); }); });
+}
+
+void ObjectLifecycle::BroadcastFocus(bool focused) {
+    ForEachBehaviour([&](Behaviour& b) { Guarded(b, "OnApplicationFocus", [&] { b.OnApplicationFocus(focused); }); });
+}
+
+void ObjectLifecycle::BroadcastQuit() {
+    ForEachBehaviour([&](Behaviour& b) { Guarded(b, "OnApplicationQuit", [&] { b.OnApplicationQuit(); }); });
+}
+
+void ObjectLifecycle::Reset() {
+    LifecycleState& s = State();
+    s = LifecycleState{};
+}
+
+}  // namespace engine

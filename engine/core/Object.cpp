@@ -1,0 +1,65 @@
+#include "engine/core/Object.h"
+
+#include <vector>
+
+#include "engine/core/Reflection.h"
+
+namespace engine {
+
+namespace {
+// Slot 0 is never used so a zero handle always means "none".
+struct Slot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+
+struct ObjectTable {
+    std::vector<Slot> slots{1};
+    std::vector<std::uint32_t> freeSlots;
+    std::size_t live = 0;
+    int nextInstanceId = 1;
+};
+
+ObjectTable& Table() {
+    static ObjectTable table;
+    return table;
+}
+}  // namespace
+
+Object::Object() {
+    ObjectTable& table = Table();
+    _instanceId = table.nextInstanceId++;
+    std::uint32_t index;
+    if (!table.freeSlots.empty()) {
+        index = table.freeSlots.back();
+        table.freeSlots.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(table.slots.size());
+        table.slots.emplace_back();
+    }
+    table.slots[index].object = this;
+    _handle = {index, table.slots[index].generation};
+    ++table.live;
+}
+
+Object::~Object() {
+    ObjectTable& table = Table();
+    Slot& slot = table.slots[_handle.index];
+    slot.object = nullptr;
+    ++slot.generation;
+    table.freeSlots.push_back(_handle.index);
+    --table.live;
+}
+
+const TypeInfo* Object::GetTypeInfo() const { return TypeRegistry::FindByDynamicType(*this); }
+
+Object* Object::Resolve(ObjectHandle handle) {
+    ObjectTable& table = Table();
+    if (handle.index == 0 || handle.index >= table.slots.size()) return nullptr;
+    const Slot& slot = table.slots[handle.index];
+    return slot.generation == handle.generation ? slot.object : nullptr;
+}
+
+std::size_t Object::LiveCount() { return Table().live; }
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// Base of everything the engine owns and hands out by handle: scene objects, components
+// and data assets.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class TypeInfo;
+
+/// A handle slot: index into the engine's object table plus the generation it was issued with.
+struct ObjectHandle {
+    std::uint32_t index = 0;       ///< 0 means "no object".
+    std::uint32_t generation = 0;  ///< Bumped every time the slot is freed.
+};
+
+/// Something with a name, a unique instance id and a liveness flag that handles can test.
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    /// The object's name; components report their scene object's name.
+    [[nodiscard]] virtual const std::string& name() const { return _name; }
+    virtual void name(std::string_view value) { _name = value; }
+
+    /// Unique for the run; never reused.
+    [[nodiscard]] int GetInstanceID() const { return _instanceId; }
+    [[nodiscard]] ObjectHandle handle() const { return _handle; }
+
+    /// False once the object has been destroyed (or its destruction has been carried out).
+    [[nodiscard]] bool IsAlive() const { return !_destroyed; }
+    /// True once Destroy was asked for, before the end-of-frame pass carries it out.
+    [[nodiscard]] bool IsDestroyPending() const { return _destroyPending; }
+
+    /// The registered type of this object (its most derived registered type), or null.
+    [[nodiscard]] virtual const TypeInfo* GetTypeInfo() const;
+
+    /// Looks an object up by handle; null when the slot was freed or reissued.
+    [[nodiscard]] static Object* Resolve(ObjectHandle handle);
+
+    /// Number of live objects (for the headless summary and benches).
+    [[nodiscard]] static std::size_t LiveCount();
+
+protected:
+    void MarkDestroyPending() { _destroyPending = true; }
+    void MarkDestroyed() { _destroyed = true; }
+
+private:
+    friend class ObjectLifecycle;
+    std::string _name;
+    int _instanceId;
+    ObjectHandle _handle;
+    bool _destroyPending = false;
+    bool _destroyed = false;
+};
+
+/// True when `object` is non-null and alive: the engine's liveness test.
+[[nodiscard]] inline bool IsAlive(const Object* object) { return object != nullptr && object->IsAlive(); }
+
+}  // namespace engine

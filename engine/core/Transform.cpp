@@ -1,0 +1,202 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+void Transform::localPosition(const Vector3& value) {
+    _localPosition = value;
+    hasChanged = true;
+    OnPoseChanged();
+}
+
+void Transform::localRotation(const Quaternion& value) {
+    _localRotation = value;
+    hasChanged = true;
+    OnPoseChanged();
+}
+
+void Transform::localScale(const Vector3& value) {
+    _localScale = value;
+    hasChanged = true;
+    OnPoseChanged();
+}
+
+Transform* Transform::parent() const {
+    SceneObject* p = sceneObject().parent();
+    return p != nullptr ? &p->transform() : nullptr;
+}
+
+Vector3 Transform::position() const {
+    const Transform* p = parent();
+    return p != nullptr ? p->TransformPoint(_localPosition) : _localPosition;
+}
+
+void Transform::position(const Vector3& value) {
+    const Transform* p = parent();
+    localPosition(p != nullptr ? p->InverseTransformPoint(value) : value);
+}
+
+Quaternion Transform::rotation() const {
+    const Transform* p = parent();
+    return p != nullptr ? p->rotation() * _localRotation : _localRotation;
+}
+
+void Transform::rotation(const Quaternion& value) {
+    const Transform* p = parent();
+    localRotation(p != nullptr ? Quaternion::Inverse(p->rotation()) * value : value);
+}
+
+Vector3 Transform::lossyScale() const {
+    const Transform* p = parent();
+    return p != nullptr ? Vector3::Scale(p->lossyScale(), _localScale) : _localScale;
+}
+
+void Transform::SetPositionAndRotation(const Vector3& worldPosition, const Quaternion& worldRotation) {
+    position(worldPosition);
+    rotation(worldRotation);
+}
+
+void Transform::forward(const Vector3& direction) { rotation(Quaternion::LookRotation(direction)); }
+void Transform::right(const Vector3& direction) { rotation(Quaternion::FromToRotation(Vector3::right(), direction)); }
+void Transform::up(const Vector3& direction) { rotation(Quaternion::FromToRotation(Vector3::up(), direction)); }
+
+Matrix4x4 Transform::localToWorldMatrix() const {
+    Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+    const Transform* p = parent();
+    return p != nullptr ? p->localToWorldMatrix() * local : local;
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+
+Vector3 Transform::TransformPoint(const Vector3& point) const {
+    Vector3 local = _localRotation * Vector3::Scale(point, _localScale) + _localPosition;
+    const Transform* p = parent();
+    return p != nullptr ? p->TransformPoint(local) : local;
+}
+
+namespace {
+Vector3 SafeDivide(const Vector3& v, const Vector3& by) {
+    auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+    return {div(v.x, by.x), div(v.y, by.y), div(v.z, by.z)};
+}
+}  // namespace
+
+Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
+    const Transform* p = parent();
+    Vector3 inParent = p != nullptr ? p->InverseTransformPoint(point) : point;
+    return SafeDivide(Quaternion::Inverse(_localRotation) * (inParent - _localPosition), _localScale);
+}
+
+Vector3 Transform::TransformDirection(const Vector3& direction) const { return rotation() * direction; }
+Vector3 Transform::InverseTransformDirection(const Vector3& direction) const {
+    return Quaternion::Inverse(rotation()) * direction;
+}
+
+Vector3 Transform::TransformVector(const Vector3& vector) const {
+    Vector3 local = _localRotation * Vector3::Scale(vector, _localScale);
+    const Transform* p = parent();
+    return p != nullptr ? p->TransformVector(local) : local;
+}
+
+Vector3 Transform::InverseTransformVector(const Vector3& vector) const {
+    const Transform* p = parent();
+    Vector3 inParent = p != nullptr ? p->InverseTransformVector(vector) : vector;
+    return SafeDivide(Quaternion::Inverse(_localRotation) * inParent, _localScale);
+}
+
+void Transform::Translate(const Vector3& translation, Space relativeTo) {
+    position(position() + (relativeTo == Space::Self ? TransformDirection(translation) : translation));
+}
+
+void Transform::Rotate(const Vector3& eulerDegrees, Space relativeTo) {
+    const Quaternion delta = Quaternion::Euler(eulerDegrees.x, eulerDegrees.y, eulerDegrees.z);
+    if (relativeTo == Space::Self) {
+        localRotation(_localRotation * delta);
+    } else {
+        const Quaternion world = rotation();
+        rotation(world * (Quaternion::Inverse(world) * delta * world));
+    }
+}
+
+void Transform::Rotate(const Vector3& axis, float degrees, Space relativeTo) {
+    if (relativeTo == Space::Self) {
+        localRotation(_localRotation * Quaternion::AngleAxis(degrees, axis));
+    } else {
+        rotation(Quaternion::AngleAxis(degrees, axis) * rotation());
+    }
+}
+
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
+    const Quaternion q = Quaternion::AngleAxis(degrees, axis);
+    position(point + q * (position() - point));
+    rotation(q * rotation());
+}
+
+void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
+    const Vector3 direction = worldPosition - position();
+    if (direction.sqrMagnitude() < 1e-10f) return;
+    rotation(Quaternion::LookRotation(direction, worldUp));
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    const Vector3 worldPosition = position();
+    const Quaternion worldRotation = rotation();
+    const Vector3 worldScale = lossyScale();
+    sceneObject().SetParent(newParent != nullptr ? &newParent->sceneObject() : nullptr);
+    if (!worldPositionStays) return;
+    position(worldPosition);
+    rotation(worldRotation);
+    const Transform* p = parent();
+    localScale(p != nullptr ? SafeDivide(worldScale, p->lossyScale()) : worldScale);
+}
+
+Transform& Transform::root() const {
+    SceneObject* object = &sceneObject();
+    while (object->parent() != nullptr) object = object->parent();
+    return object->transform();
+}
+
+int Transform::childCount() const { return static_cast<int>(sceneObject().childCount()); }
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return &sceneObject().child(static_cast<std::size_t>(index))->transform();
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* current = this;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (int i = 0; i < current->childCount(); ++i) {
+            Transform* child = current->GetChild(i);
+            if (child->name() == part && !child->IsDestroyPending()) {
+                next = child;
+                break;
+            }
+        }
+        if (next == nullptr) return nullptr;
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(current);
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t != nullptr; t = t->parent()) {
+        if (t == &ancestor) return true;
+    }
+    return false;
+}
+
+int Transform::GetSiblingIndex() const { return sceneObject().siblingIndex(); }
+void Transform::SetSiblingIndex(int index) { sceneObject().siblingIndex(index); }
+void Transform::SetAsLastSibling() { sceneObject().siblingIndex(1 << 30); }
+
+void Transform::DetachChildren() {
+    while (childCount() > 0) GetChild(0)->SetParent(nullptr, true);
+}
+
+}  // namespace engine

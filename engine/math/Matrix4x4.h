@@ -1,0 +1,84 @@
+#pragma once
+// A 4x4 transformation matrix stored column by column; mRC is row R, column C. Points are
+// column vectors: M * p, so (A * B) * p applies B first.
+
+#include <string>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/math/Vector4.h"
+
+namespace engine {
+
+struct Matrix4x4 {
+    float m00 = 0, m10 = 0, m20 = 0, m30 = 0;
+    float m01 = 0, m11 = 0, m21 = 0, m31 = 0;
+    float m02 = 0, m12 = 0, m22 = 0, m32 = 0;
+    float m03 = 0, m13 = 0, m23 = 0, m33 = 0;
+
+    /// All zero.
+    constexpr Matrix4x4() = default;
+    /// From four columns.
+    Matrix4x4(const Vector4& column0, const Vector4& column1, const Vector4& column2, const Vector4& column3);
+
+    static Matrix4x4 zero() { return {}; }
+    static Matrix4x4 identity();
+
+    /// Translation * rotation * scale: the local-to-parent matrix of a transform.
+    static Matrix4x4 TRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale);
+    static Matrix4x4 Translate(const Vector3& offset);
+    static Matrix4x4 Rotate(const Quaternion& rotation);
+    static Matrix4x4 Scale(const Vector3& scale);
+    /// Projection with a vertical field of view in degrees, clip depth -1..1.
+    static Matrix4x4 Perspective(float fieldOfView, float aspect, float zNear, float zFar);
+    /// Orthographic projection of the given box, clip depth -1..1.
+    static Matrix4x4 Ortho(float left, float right, float bottom, float top, float zNear, float zFar);
+    /// Object-to-world matrix of an object at `from` facing `to` with `up` as near up as it can be.
+    /// Its inverse is the matching view matrix.
+    static Matrix4x4 LookAt(const Vector3& from, const Vector3& to, const Vector3& up);
+    static Matrix4x4 Inverse(const Matrix4x4& m) { return m.inverse(); }
+    static Matrix4x4 Transpose(const Matrix4x4& m) { return m.transpose(); }
+    static float Determinant(const Matrix4x4& m) { return m.determinant(); }
+
+    /// The inverse; the zero matrix when this matrix cannot be inverted.
+    Matrix4x4 inverse() const;
+    Matrix4x4 transpose() const;
+    float determinant() const;
+    /// The rotation part of a TRS matrix.
+    Quaternion rotation() const;
+    /// The scale of a TRS matrix (signs are lost where the matrix has skew or a mirror).
+    Vector3 lossyScale() const;
+    /// The translation column.
+    Vector3 GetPosition() const { return {m03, m13, m23}; }
+
+    /// Transforms a point with the projective divide.
+    Vector3 MultiplyPoint(const Vector3& point) const;
+    /// Transforms a point by the affine part (faster; for non-projective matrices).
+    Vector3 MultiplyPoint3x4(const Vector3& point) const;
+    /// Transforms a direction: no translation.
+    Vector3 MultiplyVector(const Vector3& vector) const;
+
+    /// Column or row 0..3; other indices are a programming error.
+    Vector4 GetColumn(int index) const;
+    void SetColumn(int index, const Vector4& column);
+    Vector4 GetRow(int index) const;
+    void SetRow(int index, const Vector4& row);
+
+    /// Element at row, column (0..3 each).
+    float& operator()(int row, int column);
+    float operator()(int row, int column) const;
+    /// Element at column-major index 0..15.
+    float& operator[](int index);
+    float operator[](int index) const;
+
+    /// Rows as tab-separated numbers with five decimals, one row per line.
+    std::string ToString() const;
+};
+
+Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b);
+Vector4 operator*(const Matrix4x4& m, const Vector4& v);
+/// Approximate, column by column.
+bool operator==(const Matrix4x4& a, const Matrix4x4& b);
+inline bool operator!=(const Matrix4x4& a, const Matrix4x4& b) { return !(a == b); }
+
+}  // namespace engine
