@@ -1,9 +1,5 @@
 #include "framework/CollectionExtensions.h"
 
-#include <random>
+#include "engine/math/Random.h"
 
-int CollectionExtensions::RandomIndex(int count) {
-    // Stand-in until the engine's shared random source lands.
-    static std::mt19937 generator(12345u);
-    return std::uniform_int_distribution<int>(0, count - 1)(generator);
-}
+int CollectionExtensions::RandomIndex(int count) { return engine::Random::Range(0, count); }
