@@ -17,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
@@ -60,6 +61,7 @@ struct SystemState {
     int rebuilds = 0;
     bool drawerInstalled = false;
     Drawer drawer;
+    std::uint64_t fontGeneration = 0;
 };
 
 SystemState& S() {
@@ -217,22 +219,31 @@ void Rebuild(Canvas& canvas, CanvasCache& cache, const std::vector<Entry>& entri
         const VertexHelper& geometry = g.Geometry();
         cache.fading = cache.fading || g.fading();
         if (!e.visible || e.alpha <= 0.0f || geometry.currentIndexCount() == 0) continue;
-        const std::shared_ptr<Material> material = BatchMaterial(cache, g.material(), g.mainTexture());
-        if (material != current || e.clip != currentClip) {
-            Flush(cache, cache.segments.back(), builder, current, currentClip, meshIndex);
-            current = material;
-            currentClip = e.clip;
-        }
         const Matrix4x4 m = toRoot * g.transform().localToWorldMatrix();
         Color tint = g.tint();
         tint.a *= e.alpha;
-        const auto first = static_cast<std::uint32_t>(builder.positions.size());
-        for (const UIVertex& v : geometry.vertices()) {
-            builder.positions.push_back(m.MultiplyPoint3x4(v.position));
-            builder.colors.push_back(v.color * tint);
-            builder.uvs.push_back(v.uv);
+        const auto& sections = geometry.sections();
+        const std::size_t sectionCount = std::max<std::size_t>(1, sections.size());
+        for (std::size_t s = 0; s < sectionCount; ++s) {
+            const std::shared_ptr<Texture> texture = sections.empty() ? g.mainTexture() : sections[s].texture;
+            const std::size_t from = sections.empty() ? 0 : sections[s].firstIndex;
+            const std::size_t to = sections.empty() || s + 1 == sections.size() ? geometry.indices().size() : sections[s + 1].firstIndex;
+            if (from >= to) continue;
+            const std::shared_ptr<Material> material = BatchMaterial(cache, g.material(), texture ? texture : g.mainTexture());
+            if (material != current || e.clip != currentClip) {
+                Flush(cache, cache.segments.back(), builder, current, currentClip, meshIndex);
+                current = material;
+                currentClip = e.clip;
+            }
+            // Vertices are copied per section; a section's indices refer into the whole list.
+            const auto first = static_cast<std::uint32_t>(builder.positions.size());
+            for (const UIVertex& v : geometry.vertices()) {
+                builder.positions.push_back(m.MultiplyPoint3x4(v.position));
+                builder.colors.push_back(v.color * tint);
+                builder.uvs.push_back(v.uv);
+            }
+            for (std::size_t i = from; i < to; ++i) builder.indices.push_back(first + geometry.indices()[i]);
         }
-        for (std::uint32_t i : geometry.indices()) builder.indices.push_back(first + i);
     }
     if (!cache.segments.empty()) Flush(cache, cache.segments.back(), builder, current, currentClip, meshIndex);
 }
@@ -334,6 +345,11 @@ int CanvasSystem::rebuildCount() { return S().rebuilds; }
 void CanvasSystem::Prepare() {
     SystemState& s = S();
     const std::vector<Canvas*> canvases = s.canvases;  // scalers may enable others
+    if (Font::anyAtlasGeneration() != s.fontGeneration) {
+        // A font atlas started again: every text's atlas coordinates are stale.
+        s.fontGeneration = Font::anyAtlasGeneration();
+        for (Canvas* canvas : canvases) canvas->dirty = true;
+    }
     for (Canvas* canvas : canvases) {
         if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas() || canvas->rectTransform() == nullptr) continue;
         if (CanvasScaler* scaler = canvas->GetComponent<CanvasScaler>(); scaler != nullptr && scaler->isActiveAndEnabled()) scaler->Handle();

@@ -80,7 +80,7 @@ Rect Graphic::LocalRect() const {
 
 const VertexHelper& Graphic::Geometry() {
     const Rect r = LocalRect();
-    if (_dirty || fading() || r != _geometryRect) {
+    if (_dirty || fading() || r != _geometryRect || GeometryStale()) {
         _geometry.Clear();
         OnPopulateMesh(_geometry);
         _geometryRect = r;

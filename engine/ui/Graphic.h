@@ -66,6 +66,8 @@ protected:
     Graphic() = default;
     /// Builds the geometry in local space; the base fills the rectangle with the colour.
     virtual void OnPopulateMesh(VertexHelper& vh);
+    /// True when the cached geometry no longer holds (a font atlas started again).
+    [[nodiscard]] virtual bool GeometryStale() const { return false; }
     /// The local rectangle (the rect transform's, or an empty one).
     [[nodiscard]] Rect LocalRect() const;
 

@@ -3,6 +3,7 @@
 // triangles over them.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -10,6 +11,8 @@
 #include "engine/math/Vector3.h"
 
 namespace engine {
+
+class Texture;
 
 struct UIVertex {
     Vector3 position;
@@ -22,7 +25,10 @@ public:
     void Clear() {
         _vertices.clear();
         _indices.clear();
+        _sections.clear();
     }
+    /// Geometry added from now on draws with `texture` instead of the graphic's main texture.
+    void BeginSection(std::shared_ptr<Texture> texture) { _sections.push_back({_indices.size(), std::move(texture)}); }
     [[nodiscard]] int currentVertCount() const { return static_cast<int>(_vertices.size()); }
     [[nodiscard]] int currentIndexCount() const { return static_cast<int>(_indices.size()); }
     /// Adds a vertex and returns its index.
@@ -42,7 +48,16 @@ public:
     [[nodiscard]] std::vector<UIVertex>& vertices() { return _vertices; }
     [[nodiscard]] const std::vector<std::uint32_t>& indices() const { return _indices; }
 
+    /// A run of indices drawn with one texture, from `firstIndex` to the next section.
+    struct Section {
+        std::size_t firstIndex = 0;
+        std::shared_ptr<Texture> texture;
+    };
+    /// Empty when all of the geometry uses the graphic's main texture.
+    [[nodiscard]] const std::vector<Section>& sections() const { return _sections; }
+
 private:
+    std::vector<Section> _sections;
     std::vector<UIVertex> _vertices;
     std::vector<std::uint32_t> _indices;
 };
