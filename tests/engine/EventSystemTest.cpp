@@ -48,14 +48,7 @@ public:
     int clickCount = 0;
 };
 
-// A replaceable input source that plays scripted touches.
-class ScriptedInput final : public BaseInputSource {
-public:
-    std::vector<Touch> touches;
-    [[nodiscard]] int touchCount() const override { return static_cast<int>(touches.size()); }
-    [[nodiscard]] Touch GetTouch(int index) const override { return touches[static_cast<std::size_t>(index)]; }
-    [[nodiscard]] bool mousePresent() const override { return false; }
-};
+using uitest::ScriptedInput;
 
 class EventSystemFixture : public engine::testing::RuntimeTest {
 protected:
