@@ -9,6 +9,7 @@
 #include "engine/ui/BaseInputSource.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventHandlers.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
@@ -86,7 +87,17 @@ protected:
 
 using Events = std::vector<std::string>;
 
+// Takes pointer events by method name, as a HUD layer bound in scene data does.
+class Stick final : public Behaviour {
+public:
+    void Down(PointerEventData* e) { start = e->position; }
+    void Drag(PointerEventData* e) { vector = e->position - start; }
+    Vector2 start, vector;
+};
+
 }  // namespace
+
+ISLE_REGISTER_TYPE(Stick, "tests.Stick") { type.Base<Behaviour>().Method("Down", &Stick::Down).Method("Drag", &Stick::Drag); }
 
 TEST_F(EventSystemFixture, ATapReachesOnlyTheTopmostRaycastTarget) {
     Target("Under", canvas->transform(), {0, 0}, {100, 100});
@@ -218,4 +229,24 @@ TEST_F(EventSystemFixture, TheDefaultSourceReadsTheInputSystem) {
     EXPECT_EQ((Events{"Target:enter", "Target:down", "Target:up", "Target:click", "Target:exit"}), Recorder::Log());
     // The module made itself a plain source next to it.
     EXPECT_EQ(module->sceneObject().GetComponent<BaseInputSource>(), module->input());
+}
+
+TEST_F(EventSystemFixture, AnEventTriggerHandsPointerDataToMethodsBoundByName) {
+    SceneObject* area = MakeUi("TouchArea", canvas->transform(), {0, 0}, {300, 300});
+    area->AddComponent<Image>();
+    auto* stick = SceneObject::Create("Layer")->AddComponent<Stick>();
+    auto* trigger = area->AddComponent<EventTrigger>();
+    // The form scene data takes: [event id, [[target, method]]].
+    ASSERT_TRUE(TypeRegistry::SetField(*trigger, "_triggers",
+                                       Variant(VariantList{Variant(VariantList{Variant(static_cast<int>(EventTriggerType::PointerDown)),
+                                                                               Variant(VariantList{Variant(VariantList{Variant(stick), Variant("Down")})})}),
+                                                           Variant(VariantList{Variant(static_cast<int>(EventTriggerType::Drag)),
+                                                                               Variant(VariantList{Variant(VariantList{Variant(stick), Variant("Drag")})})})})));
+    int drags = 0;
+    trigger->EntryFor(EventTriggerType::Drag).callback.AddListener([&](PointerEventData*) { ++drags; });
+    Touch(TouchPhase::Began, {100, 100});
+    Touch(TouchPhase::Moved, {130, 140});
+    EXPECT_EQ(Vector2(100, 100), stick->start);
+    EXPECT_EQ(Vector2(30, 40), stick->vector);
+    EXPECT_EQ(1, drags);
 }
