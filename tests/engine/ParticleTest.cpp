@@ -92,8 +92,8 @@ TEST(ParticleSystem, GravityPullsParticlesDownInWorldSpace) {
     ps->Emit(1);
     ps->Simulate(1.0f);
     // One step of a second: the speed picks up 9.81 and the particle moves by it. The bounds
-    // reach the emitter too and pad the particle by twice its size.
-    EXPECT_NEAR(10.0f - 9.81f, ps->bounds().min().y + 2.0f, 1e-3f);
+    // reach the emitter too and pad the particle by its size.
+    EXPECT_NEAR(10.0f - 9.81f, ps->bounds().min().y + 1.0f, 1e-3f);
 }
 
 TEST(ParticleSystem, LivingParticlesDrawAsCameraFacingQuadsInOneCall) {
