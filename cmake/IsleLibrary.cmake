@@ -23,7 +23,27 @@ function(isle_library name)
   endif()
 endfunction()
 
-# isle_test(<name> DIR <folder under tests/> DEPS <targets>...)
+# Layer libraries in dependency order. Registration of types sits in static initialisers, so
+# executables link the layers whole: a class nobody names directly must still be registered.
+set(ISLE_LAYERS engine framework devtools_menu services presentation game devtools)
+
+# isle_link_layers(<target> <top layer>): links every layer up to <top layer>, whole.
+function(isle_link_layers target top)
+  set(libs "")
+  foreach(layer ${ISLE_LAYERS})
+    get_target_property(kind ${layer} TYPE)
+    if(kind STREQUAL "STATIC_LIBRARY")
+      list(APPEND libs "-Wl,--whole-archive" "$<TARGET_FILE:${layer}>" "-Wl,--no-whole-archive")
+    endif()
+    list(APPEND libs ${layer})
+    if(layer STREQUAL top)
+      break()
+    endif()
+  endforeach()
+  target_link_libraries(${target} PRIVATE ${libs})
+endfunction()
+
+# isle_test(<name> DIR <folder under tests/> DEPS <top layer>)
 # One GoogleTest program per layer; ctest runs every case in its own process.
 function(isle_test name)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
@@ -32,7 +52,8 @@ function(isle_test name)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} engine_testing GTest::gtest GTest::gmock GTest::gtest_main)
+  isle_link_layers(${name} ${ARG_DEPS})
+  target_link_libraries(${name} PRIVATE engine_testing GTest::gtest GTest::gmock GTest::gtest_main PkgConfig::HTTPLIB)
   target_compile_definitions(${name} PRIVATE ISLE_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
