@@ -101,6 +101,14 @@ struct VariantType {
     std::type_index objectType = typeid(void);    ///< For Object kinds: the referenced class.
     bool isEnum = false;
     std::shared_ptr<VariantType> element;         ///< For List kinds: the element type.
+
+    static VariantType Of(VariantKind kind, std::type_index cppType, std::type_index objectType = typeid(void)) {
+        VariantType t;
+        t.kind = kind;
+        t.cppType = cppType;
+        t.objectType = objectType;
+        return t;
+    }
 };
 
 // ---------------------------------------------------------------------------------------
@@ -112,7 +120,7 @@ struct VariantTraits;  // Unsupported field type: register it, or don't expose t
 #define ISLE_VARIANT_SCALAR(CppType, Kind, Getter)                                   \
     template <>                                                                      \
     struct VariantTraits<CppType> {                                                  \
-        static VariantType Type() { return {VariantKind::Kind, typeid(CppType)}; }   \
+        static VariantType Type() { return VariantType::Of(VariantKind::Kind, typeid(CppType)); }   \
         static Variant To(const CppType& v) { return Variant(v); }                   \
         static void From(const Variant& v, CppType& out) { out = v.Getter(); }       \
     };
@@ -133,7 +141,7 @@ ISLE_VARIANT_SCALAR(Color, Color, AsColor)
 template <typename E>
 struct VariantTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static VariantType Type() {
-        VariantType t{VariantKind::Int, typeid(E)};
+        VariantType t = VariantType::Of(VariantKind::Int, typeid(E));
         t.isEnum = true;
         return t;
     }
@@ -143,7 +151,7 @@ struct VariantTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
 
 template <typename U>
 struct VariantTraits<Ref<U>> {
-    static VariantType Type() { return {VariantKind::Object, typeid(Ref<U>), typeid(U)}; }
+    static VariantType Type() { return VariantType::Of(VariantKind::Object, typeid(Ref<U>), typeid(U)); }
     static Variant To(const Ref<U>& v) { return Variant(v.handle()); }
     static void From(const Variant& v, Ref<U>& out) { out = Ref<U>(dynamic_cast<U*>(v.AsObject())); }
 };
@@ -151,7 +159,7 @@ struct VariantTraits<Ref<U>> {
 template <typename E>
 struct VariantTraits<std::vector<E>> {
     static VariantType Type() {
-        VariantType t{VariantKind::List, typeid(std::vector<E>)};
+        VariantType t = VariantType::Of(VariantKind::List, typeid(std::vector<E>));
         t.element = std::make_shared<VariantType>(VariantTraits<E>::Type());
         return t;
     }

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Invoker.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/SceneObject.h"
+#include "engine/testing/TestRuntime.h"
+
+using namespace engine;
+
+namespace {
+class Bell : public Behaviour {
+public:
+    int rings = 0;
+    int chimes = 0;
+    int lastArgument = 0;
+    void Ring() { ++rings; }
+    void Chime() { ++chimes; }
+    void Take(int value) { lastArgument = value; }
+};
+}  // namespace
+
+ISLE_REGISTER_TYPE(Bell, "Tests.Bell") {
+    type.Base<Behaviour>().Method("Ring", &Bell::Ring).Method("Chime", &Bell::Chime).Method("Take", &Bell::Take);
+}
+
+TEST(Invoke, CallsByNameAfterTheDelayAndRepeats) {
+    engine::testing::TestRuntime runtime;
+    runtime.StepFrames(1);
+    auto* bell = SceneObject::Create("Bell")->AddComponent<Bell>();
+    bell->Invoke("Ring", 0.5f);
+    bell->InvokeRepeating("Chime", 0.1f, 0.2f);
+    EXPECT_TRUE(bell->IsInvoking("Ring"));
+    runtime.StepSeconds(0.45, 0.05);
+    EXPECT_EQ(bell->rings, 0);
+    runtime.StepSeconds(0.1, 0.05);
+    EXPECT_EQ(bell->rings, 1);
+    EXPECT_FALSE(bell->IsInvoking("Ring"));
+    EXPECT_EQ(bell->chimes, 3);  // at 0.1, 0.3, 0.5
+
+    bell->CancelInvoke("Chime");
+    runtime.StepSeconds(1.0, 0.05);
+    EXPECT_EQ(bell->chimes, 3);
+    EXPECT_FALSE(bell->IsInvoking());
+}
+
+TEST(Invoke, CancelAllAndUnknownMethodsAreReported) {
+    engine::testing::TestRuntime runtime;
+    runtime.StepFrames(1);
+    auto* bell = SceneObject::Create("Bell")->AddComponent<Bell>();
+    bell->Invoke("Ring", 0.1f);
+    bell->Invoke("Chime", 0.1f);
+    bell->CancelInvoke();
+    bell->Invoke("Vanish", 0.0f);
+    runtime.StepFrames(10, 0.05);
+    EXPECT_EQ(bell->rings + bell->chimes, 0);
+    EXPECT_TRUE(Log::HasCaptured(LogType::Error, "Trying to Invoke method: Bell.Vanish couldn't be called."));
+}
+
+TEST(Invoke, TimedCallsDieWithTheirOwner) {
+    engine::testing::TestRuntime runtime;
+    runtime.StepFrames(1);
+    auto* bell = SceneObject::Create("Bell")->AddComponent<Bell>();
+    bell->Invoke("Ring", 0.1f);
+    Destroy(&bell->sceneObject());
+    runtime.StepFrames(10, 0.05);
+    EXPECT_EQ(Invoker::PendingCount(), 0u);
+}
+
+TEST(SendMessage, ReachesRegisteredMethodsUpTheHierarchyWithAnArgument) {
+    engine::testing::TestRuntime runtime;
+    auto* parent = SceneObject::Create("Parent");
+    auto* bell = parent->AddComponent<Bell>();
+    auto* child = SceneObject::Create("Child");
+    child->transform().SetParent(&parent->transform());
+
+    child->SendMessageUpwards("Take", Variant(7));
+    EXPECT_EQ(bell->lastArgument, 7);
+    child->SendMessage("Ring", {}, SendMessageOptions::DontRequireReceiver);
+    EXPECT_EQ(bell->rings, 0) << "SendMessage stays on its own object";
+    child->SendMessage("Ring");
+    EXPECT_TRUE(Log::HasCaptured(LogType::Error, "SendMessage Ring has no receiver!"));
+}

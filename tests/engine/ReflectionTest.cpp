@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Reflection.h"
+#include "engine/core/SceneObject.h"
+#include "engine/testing/TestRuntime.h"
+
+using namespace engine;
+
+namespace {
+enum class Mood { CALM = 0, HAPPY = 3 };
+
+class Animal : public Behaviour {
+public:
+    int _legs = 4;
+    std::string _name = "animal";
+};
+
+class Dog : public Animal {
+public:
+    float _speed = 1.5f;
+    Mood _mood = Mood::CALM;
+    std::vector<int> _tricks{1, 2};
+    Ref<Transform> _home;
+    int Bark() { return _legs * 10; }
+};
+}  // namespace
+
+ISLE_REGISTER_TYPE(Animal, "Tests.Animal") {
+    type.Base<Behaviour>().Field("_legs", &Animal::_legs).Field("_name", &Animal::_name);
+}
+ISLE_REGISTER_TYPE(Dog, "Tests.Zoo.Dog") {
+    type.Base<Animal>()
+        .Field("_speed", &Dog::_speed)
+        .Field("_mood", &Dog::_mood)
+        .Field("_tricks", &Dog::_tricks)
+        .Field("_home", &Dog::_home)
+        .Method("Bark", &Dog::Bark);
+}
+
+TEST(Reflection, FindsTypesBySimpleAndFullNameWithTheirAncestry) {
+    const TypeInfo* dog = TypeRegistry::Find("Tests.Zoo.Dog");
+    ASSERT_NE(dog, nullptr);
+    EXPECT_EQ(TypeRegistry::Find("Dog"), dog);
+    EXPECT_EQ(dog->name(), "Dog");
+    EXPECT_TRUE(dog->Is(TypeRegistry::Of<Behaviour>()));
+    EXPECT_FALSE(TypeRegistry::Of<Animal>()->Is(dog));
+
+    std::vector<std::string> names;
+    for (const FieldInfo* field : dog->AllFields()) names.push_back(field->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"_legs", "_name", "_speed", "_mood", "_tricks", "_home"}))
+        << "base fields come first";
+}
+
+TEST(Reflection, ReadsWritesAndCallsByNameOnALiveObject) {
+    engine::testing::TestRuntime runtime;
+    auto* object = SceneObject::Create("Rex");
+    auto* dog = object->AddComponent<Dog>();
+
+    EXPECT_TRUE(TypeRegistry::SetField(*dog, "_legs", Variant(3)));
+    EXPECT_TRUE(TypeRegistry::SetField(*dog, "_mood", Variant(3)));
+    EXPECT_TRUE(TypeRegistry::SetField(*dog, "_home", Variant(static_cast<const Object*>(&object->transform()))));
+    EXPECT_EQ(dog->_legs, 3);
+    EXPECT_EQ(dog->_mood, Mood::HAPPY);
+    EXPECT_EQ(dog->_home.get(), &object->transform());
+    EXPECT_FLOAT_EQ(TypeRegistry::GetField(*dog, "_speed").AsFloat(), 1.5f);
+    EXPECT_FALSE(TypeRegistry::SetField(*dog, "_wings", Variant(2)));
+
+    Variant result;
+    EXPECT_TRUE(TypeRegistry::CallMethod(*dog, "Bark", {}, &result));
+    EXPECT_EQ(result.AsInt(), 30);
+}
+
+TEST(Reflection, AssigningAListToItselfKeepsItsItems) {
+    engine::testing::TestRuntime runtime;
+    auto* dog = SceneObject::Create("Rex")->AddComponent<Dog>();
+    TypeRegistry::SetField(*dog, "_tricks", TypeRegistry::GetField(*dog, "_tricks"));
+    EXPECT_EQ(dog->_tricks, (std::vector<int>{1, 2}));
+}
+
+TEST(Reflection, AddsComponentsByRegisteredType) {
+    engine::testing::TestRuntime runtime;
+    auto* object = SceneObject::Create("Kennel");
+    Component* added = object->AddComponent(*TypeRegistry::Find("Dog"));
+    ASSERT_NE(dynamic_cast<Dog*>(added), nullptr);
+    EXPECT_EQ(object->GetComponent(*TypeRegistry::Of<Animal>()), added);
+}
