@@ -1,34 +1,18 @@
 #include "services/DownloadCacheControl.h"
 
-#include <charconv>
+#include "engine/core/Format.h"
 
 namespace TavikEngine {
 
 namespace {
 constexpr int STALE = -1;
 
-std::string_view TrimWhiteSpace(std::string_view text) {
-    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-// A 32-bit integer with optional sign and surrounding white space; 0 when it does not read.
-int ReadInteger(std::string_view text) {
-    text = TrimWhiteSpace(text);
-    if (text.starts_with('+')) text.remove_prefix(1);
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return 0;
-    return value;
-}
-
 // "max-age=N" with exactly one "=" gives its seconds; anything else is ignored (nothing).
 bool ReadMaxAge(std::string_view directive, int& seconds) {
     const std::size_t equals = directive.find('=');
     if (equals == std::string_view::npos || directive.find('=', equals + 1) != std::string_view::npos) return false;
-    const int value = ReadInteger(directive.substr(equals + 1));
+    // Blanks and a sign are allowed around the number; one that does not read counts as 0.
+    const int value = engine::Format::ParseInt(directive.substr(equals + 1), engine::NumberParse::Lenient).value_or(0);
     seconds = value == 0 ? STALE : value;
     return true;
 }
