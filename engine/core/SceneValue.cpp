@@ -231,7 +231,7 @@ bool FindDropped(const Variant& given, const Variant& kept, const VariantType& t
     if (given.kind() == VariantKind::Object) {
         const Object* object = given.AsObject();
         if (object == nullptr || kept.AsObject() == object) return true;
-        problem = "'" + object->name() + "' is a " + TypeNameOf(*object) + ", not a " + ObjectTypeName(type.objectType);
+        problem = "'" + object->name() + "' is of type " + TypeNameOf(*object) + ", not " + ObjectTypeName(type.objectType);
         return false;
     }
     if (given.kind() != VariantKind::List || !type.element) return true;

@@ -389,7 +389,7 @@ TEST_F(SceneManagerTest, BadContentIsReportedAtItsPlaceAndTheLoadLeavesNothingBe
         {R"({"objects": [{"name": "A", "components": [{"type": "Tests.Scenes.Mover", "fields": {"_target": {"ref": "A"}}}]}]})",
          "objects[0].components[0].fields._target: 'A' has no component 'Body'"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Tests.Scenes.Mover", "fields": {"_others": [{"ref": "A", "component": "Tests.Scenes.Body"}]}}, {"type": "Tests.Scenes.Body"}]}]})",
-         "objects[0].components[0].fields._others: [0]: 'A' is a Body, not a Mover"},
+         "objects[0].components[0].fields._others: [0]: 'A' is of type Body, not Mover"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Tests.Scenes.Mover", "fields": {"_tuning": {"asset": "Scenes/Coin"}}}]}]})",
          "objects[0].components[0].fields._tuning: no data asset 'Scenes/Coin' in resources"},
         {R"({"objects": [{"name": "A", "compnents": []}]})", "objects[0]: unknown key 'compnents'"},
