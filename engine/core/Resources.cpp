@@ -79,16 +79,18 @@ std::string BaseName(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-// Relative resource paths (without `suffix`) of every file below `folder` ending in `suffix`.
+// Every regular file below `folder`: (path relative to the resources folder, file name).
 std::vector<std::pair<std::string, std::string>> FilesBelow(const std::string& root, std::string_view folder) {
-    std::vector<std::pair<std::string, std::string>> files;  // (relative file, file name)
+    std::vector<std::pair<std::string, std::string>> files;
     std::error_code error;
     const fs::path start = folder.empty() ? fs::path(root) : fs::path(root) / std::string(folder);
     if (!fs::is_directory(start, error)) return files;
     for (auto it = fs::recursive_directory_iterator(start, error); !error && it != fs::recursive_directory_iterator();
          it.increment(error)) {
-        if (!it->is_regular_file(error)) continue;
-        files.emplace_back(fs::relative(it->path(), root, error).generic_string(), it->path().filename().string());
+        std::error_code entryError;  // one unreadable entry must not end the walk
+        if (!it->is_regular_file(entryError)) continue;
+        const fs::path relative = fs::relative(it->path(), root, entryError);
+        if (!entryError) files.emplace_back(relative.generic_string(), it->path().filename().string());
     }
     return files;
 }

@@ -88,7 +88,8 @@ public:
     /// sceneLoaded. Objects of the unloaded scenes are destroyed during the call, so a
     /// component of such a scene must not touch itself after calling it (LoadSceneAsync
     /// suits that case). A load asked for while another is being carried out (from an
-    /// Awake, say) runs right after that one and returns null. Null when not loaded.
+    /// Awake or a sceneLoaded handler, say) returns null and runs in the SceneLoads phase at
+    /// the end of the frame. Null when not loaded.
     static Scene* LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     static Scene* LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     /// Loads a scene from scene-file text at once, as LoadScene does; `name` names the scene

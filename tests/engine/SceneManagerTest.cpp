@@ -289,7 +289,7 @@ TEST_F(SceneManagerTest, ARoutineAwaitingAnAsyncLoadResumesAfterTheSceneIsThere)
     EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"Start", "Extra"}));
 }
 
-TEST_F(SceneManagerTest, UnloadsAScenAsynchronouslyButNeverTheLastOne) {
+TEST_F(SceneManagerTest, UnloadsASceneAsynchronouslyButNeverTheLastOne) {
     Scene* start = SceneManager::LoadScene("Start");
     ASSERT_NE(SceneManager::LoadScene("Extra", LoadSceneMode::Additive), nullptr);
     SceneManager::SetActiveScene(SceneManager::GetSceneByName("Extra"));
@@ -438,6 +438,5 @@ TEST(SceneManagerContent, TheEngineBuildListLoadsEveryScene) {
         ASSERT_NE(scene, nullptr) << SceneManager::GetBuildSceneName(i);
         EXPECT_EQ(scene->name(), SceneManager::GetBuildSceneName(i));
     }
-    EXPECT_FALSE(Log::HasCaptured(LogType::Error, "")) << "no errors at all";
     for (const LogEntry& entry : Log::Captured()) EXPECT_NE(entry.type, LogType::Error) << entry.message;
 }
