@@ -1,0 +1,169 @@
+#include "services/InternetTime.h"
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+#include "engine/net/WebRequest.h"
+
+ISLE_REGISTER_TYPE(TavikEngine::InternetTime, "TavikEngine.InternetTime") {
+    type.Base<engine::Behaviour>()
+        .Field("_initType", &TavikEngine::InternetTime::_initType)
+        .Field("_useDeviceTime", &TavikEngine::InternetTime::_useDeviceTime)
+        .Field("_serverTimeSyncPeriodSecs", &TavikEngine::InternetTime::_serverTimeSyncPeriodSecs)
+        .Field("_initWaitTimeout", &TavikEngine::InternetTime::_initWaitTimeout)
+        .Field("_serverUrl", &TavikEngine::InternetTime::_serverUrl);
+}
+
+namespace TavikEngine {
+
+namespace {
+const std::string TAG = InternetTime::LOG_TAG;
+}  // namespace
+
+engine::Ref<InternetTime> InternetTime::_instance;
+
+InternetTime* InternetTime::Instance() {
+    static const bool registered = engine::Statics::Register([] { _instance.reset(); });
+    (void)registered;
+    return _instance.get();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The clock
+
+bool InternetTime::_pHasInternetTime() {
+    const InternetTime* instance = Instance();
+    return instance != nullptr && (instance->_hasValidCachedTimeData || instance->UsesDeviceClock());
+}
+
+engine::DateTime InternetTime::_pInternetNow() {
+    if (const InternetTime* instance = Instance()) return instance->GetNow(false);
+    engine::Log::Warning(TAG + "No InternetTime instance");
+    return engine::DateTime::MinValue();
+}
+
+engine::DateTime InternetTime::_pFallbackNow() {
+    if (const InternetTime* instance = Instance()) return instance->GetNow(true);
+    engine::Log::Warning(TAG + "No InternetTime instance");
+    return _pDeviceNow();
+}
+
+engine::DateTime InternetTime::GetNow(bool fallback) const {
+    if (UsesDeviceClock()) return _pDeviceNow();
+    if (_hasValidCachedTimeData) return _cachedServerTime + (_pDeviceNow() - _cachedDeviceTime);
+    if (fallback) return _pDeviceNow();
+    engine::Log::Error(TAG + "GetNow: No valid time data");
+    return engine::DateTime::MinValue();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Requests
+
+void InternetTime::Init(std::function<void()> onComplete) {
+    GetInternetTime([this, onComplete = std::move(onComplete)] {
+        _isInitialised = true;
+        if (onComplete) onComplete();
+    });
+}
+
+void InternetTime::GetInternetTime(std::function<void()> onComplete) {
+    StartCoroutine(GetInternetTimeRoutine(std::move(onComplete)));
+}
+
+engine::Routine InternetTime::GetInternetTimeRoutine(std::function<void()> onComplete) {
+    engine::Log::Info(TAG + "GetInternetTime: " + _serverUrl);
+    if (!_serverUrl.empty()) {
+        const engine::DateTime requestTime = _pDeviceNow();
+        auto request = engine::WebRequest::Get(_serverUrl);
+        request->Send();
+        co_await engine::Await(request);
+        if (request->hasError()) {
+            engine::Log::Warning(TAG + "GetInternetTime: Error: " + request->error());
+        } else {
+            TakeServerTime(request->GetResponseHeader("date"), requestTime);
+        }
+    }
+    OnServerTimeSyncComplete();
+    if (onComplete) onComplete();
+}
+
+// The server's time is taken as the moment half way through the round trip.
+void InternetTime::TakeServerTime(const std::string* header, const engine::DateTime& requestTime) {
+    const std::string text = header != nullptr ? *header : std::string();
+    engine::Log::Info(TAG + "GetInternetTime: Date from header: " + text);
+    auto parsed = engine::DateTime::ParseExact(text, DATE_HEADER_PATTERN, engine::DateTimeStyles::AssumeUniversal);
+    if (!parsed) {
+        engine::Log::Warning(TAG + "GetInternetTime: Unreadable date header [" + text + "]");
+        return;
+    }
+    const std::int64_t roundTrip = (_pDeviceNow() - requestTime).Ticks();
+    const std::int64_t half = roundTrip >= 0 ? roundTrip / 2 : -((-roundTrip + 1) / 2);  // rounded down
+    _cachedDeviceTime = requestTime.AddTicks(half);
+    _cachedServerTime = parsed->ToLocalTime();
+    _hasValidCachedTimeData = true;
+}
+
+void InternetTime::UpdateServerTimeSync(float dt) {
+    if (_serverTimeSyncTimer > 0.0f) {
+        _serverTimeSyncTimer -= dt;
+        if (_serverTimeSyncTimer <= 0.0f) {
+            _serverTimeSyncTimer = 0.0f;
+            RequestServerTimeSync();
+        }
+    }
+    if (_wantServerTimeSync) {
+        GetInternetTime();
+        _wantServerTimeSync = false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lifecycle
+
+void InternetTime::Awake() {
+    Instance();
+    _instance = this;
+    engine::DontDestroyOnLoad(&transform().root().sceneObject());
+    if (_initType == EInitializeType::AWAKE) Init();
+}
+
+void InternetTime::Start() {
+    if (_initType == EInitializeType::START) Init();
+}
+
+void InternetTime::Update() {
+    if (_isInitialised) UpdateServerTimeSync(engine::Time::unscaledDeltaTime());
+}
+
+void InternetTime::OnApplicationPause(bool paused) {
+    if (paused) {
+        _wasPaused = true;
+    } else if (_wasPaused && _isInitialised) {
+        RequestServerTimeSync();
+    }
+}
+
+void InternetTime::OnStartInitialising() {
+    _initStartTime = engine::Time::realtimeSinceStartup();
+    _initState = InitialisationState::INITIALISING;
+    if (_initType == EInitializeType::INIT_FACADE) {
+        Init([this] { _initState = InitialisationState::FINISHED; });
+    } else {
+        _initState = InitialisationState::FINISHED;
+    }
+}
+
+InitialisationState InternetTime::OnUpdateInitialising() {
+    if (_initState != InitialisationState::FINISHED && _initWaitTimeout > 0.0f &&
+        engine::Time::realtimeSinceStartup() - _initStartTime > _initWaitTimeout) {
+        engine::Log::Warning(TAG + "Initialization timed out after " + engine::Format::ToString(_initWaitTimeout) +
+                             " seconds");
+        _initState = InitialisationState::FINISHED;
+    }
+    return _initState;
+}
+
+}  // namespace TavikEngine
