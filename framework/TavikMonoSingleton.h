@@ -93,7 +93,8 @@ T* TavikMonoSingleton<T>::_pInstance() {
         engine::SceneObject* object = engine::SceneObject::Create(FullTypeName());
         _instance = object->AddComponent<T>();
     }
-    T* instance = _instance.get();
+    T* found = _instance.get();
+    TavikMonoSingleton<T>* instance = found;
     if (instance != nullptr && !_hasBeenInitialised) {
         if (instance->_isAutoInitialise) {
             instance->Initialise();
@@ -101,7 +102,7 @@ T* TavikMonoSingleton<T>::_pInstance() {
             engine::Log::Error(FullTypeName() + " was not initialised before it's instance was accessed!");
         }
     }
-    return instance;
+    return found;
 }
 
 template <typename T>
@@ -117,7 +118,8 @@ void TavikMonoSingleton<T>::Awake() {
     if (_instance.get() == self) return;
     // After the type has ended there is no holder to ask; the late instance is left alone, unheld.
     if (!_instance) return;
-    if (!_instance->OnResolveSingletonConflict(self)) engine::Destroy(&sceneObject());
+    TavikMonoSingleton<T>* holder = _instance.get();  // through the base: overrides may be protected
+    if (!holder->OnResolveSingletonConflict(self)) engine::Destroy(&sceneObject());
 }
 
 template <typename T>
