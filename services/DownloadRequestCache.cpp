@@ -7,14 +7,10 @@
 #include "engine/core/Log.h"
 #include "engine/net/Url.h"
 #include "services/DownloadCacheControl.h"
+#include "framework/FileHelper.h"
 #include "services/DownloadRequest.h"
 
 namespace {
-std::string LocalFileUrl(const std::string& path) {
-    if (!path.empty() && path.front() == '/') return "file://" + path;
-    return "file:///" + path;
-}
-
 // Writes through a temporary file and renames it, so a crash mid-write never leaves a cut copy
 // that a later run would take for a whole one.
 bool WriteWhole(const std::string& path, std::string_view content, std::string& error) {
@@ -92,8 +88,8 @@ void DownloadRequest::fetchLocalHeaderInfo() {
     _timeoutTimer = 0.0f;
     ensureUpdateObject();
     const std::string url = _downloadLocation == DownloadLocation::LOCAL_STREAMING
-                                ? std::string(engine::Url::PACKAGE_PREFIX) + LocalFileUrl(_streamingHeaderInfoFilePath)
-                                : LocalFileUrl(_persistantHeaderInfoFilePath);
+                                ? std::string(engine::Url::PACKAGE_PREFIX) + FileHelper::AddLocalFileUrlScheme(_streamingHeaderInfoFilePath)
+                                : FileHelper::AddLocalFileUrlScheme(_persistantHeaderInfoFilePath);
     Log("Fetching local header info from [" + url + "]");
     _localHeaderInfoDownload_EngineWebRequest = SendPlainRequest(url, EDownloadAssetType::NONE, false);
 }

@@ -8,15 +8,10 @@
 #include "engine/core/Time.h"
 #include "engine/net/Url.h"
 #include "framework/UpdateForwarder.h"
+#include "framework/FileHelper.h"
 #include "services/DownloadRequest.h"
 
 namespace {
-// Part 1.123's local-file URL rule: "file://" before an absolute path, "file:///" otherwise.
-std::string LocalFileUrl(const std::string& path) {
-    if (!path.empty() && path.front() == '/') return "file://" + path;
-    return "file:///" + path;
-}
-
 constexpr long HTTP_PARTIAL_CONTENT = 206;
 }  // namespace
 
@@ -87,8 +82,8 @@ void DownloadRequest::startLocalDownload() {
     _downloadLocation = hasLocalFile() ? DownloadLocation::LOCAL_PERSISTANT : DownloadLocation::LOCAL_STREAMING;
     ensureUpdateObject();
     const std::string url = _downloadLocation == DownloadLocation::LOCAL_PERSISTANT
-                                ? LocalFileUrl(localFilePath)
-                                : std::string(engine::Url::PACKAGE_PREFIX) + LocalFileUrl(streamingFilePath);
+                                ? FileHelper::AddLocalFileUrlScheme(localFilePath)
+                                : std::string(engine::Url::PACKAGE_PREFIX) + FileHelper::AddLocalFileUrlScheme(streamingFilePath);
     Log("Downloading from Local file path [" + url + "]");
     AbortBodyRequest();
     _downloadLibraryUsed = _downloadLibrary;

@@ -6,6 +6,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "devtools/menu/TavikDebugMenu.h"
+#include "devtools/menu/TavikDebugMenuButton.h"
+#include "devtools/menu/TavikDebugMenuManager.h"
 #include "engine/net/WebRequest.h"
 
 ISLE_REGISTER_TYPE(TavikEngine::InternetTime, "TavikEngine.InternetTime") {
@@ -21,6 +24,12 @@ namespace TavikEngine {
 
 namespace {
 const std::string TAG = InternetTime::LOG_TAG;
+
+std::string Replace(std::string text, std::string_view hole, const std::string& value) {
+    const std::size_t at = text.find(hole);
+    if (at != std::string::npos) text.replace(at, hole.size(), value);
+    return text;
+}
 }  // namespace
 
 engine::Ref<InternetTime> InternetTime::_instance;
@@ -121,6 +130,39 @@ void InternetTime::UpdateServerTimeSync(float dt) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Developer page
+
+void InternetTime::AddDebugMenu() {
+    auto page = std::make_shared<TavikDebugMenu>("TIME", false);
+    // The page outlives no clock by accident: it reaches this one through a handle.
+    engine::Ref<InternetTime> self(this);
+    page->AddInfoTextFunction(
+        [self]() -> std::string {
+            const InternetTime* clock = self.get();
+            if (clock == nullptr) return std::string();
+            const bool has = clock->_hasValidCachedTimeData;
+            std::string text = "Cached:\n\tDevice: {0}\n\tInternet: {1}\nNow:\n\tDevice: {2}\n\tInternet: {3}";
+            text = Replace(text, "{0}", has ? clock->_cachedDeviceTime.ToString() : "<none>");
+            text = Replace(text, "{1}", has ? clock->_cachedServerTime.ToString() : "<none>");
+            text = Replace(text, "{2}", _pDeviceNow().ToString());
+            return Replace(text, "{3}", has ? clock->GetNow(false).ToString() : "<none>");
+        },
+        true);
+    page->AddButton(std::make_shared<TavikDebugMenuButton>(
+        *page,
+        TavikDebugMenuButton::TextProvider([self] {
+            return std::string(self && self->_useDeviceTime ? "Use Internet [  ]" : "Use Internet [X]");
+        }),
+        [self] {
+            if (InternetTime* clock = self.get()) clock->_useDeviceTime = !clock->_useDeviceTime;
+        }));
+    page->AddButton(std::make_shared<TavikDebugMenuButton>(*page, "Force Sync", [self] {
+        if (InternetTime* clock = self.get()) clock->RequestServerTimeSync();
+    }));
+    TavikDebugMenuManager::RegisterRootDebugMenu(page);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Lifecycle
 
 void InternetTime::Awake() {
@@ -128,6 +170,7 @@ void InternetTime::Awake() {
     _instance = this;
     engine::DontDestroyOnLoad(&transform().root().sceneObject());
     if (_initType == EInitializeType::AWAKE) Init();
+    AddDebugMenu();
 }
 
 void InternetTime::Start() {

@@ -63,6 +63,9 @@ public:
     void OnServerTimeSyncComplete() { _serverTimeSyncTimer = _serverTimeSyncPeriodSecs; }
     /// Counts the periodic timer down by `dt` unscaled seconds and starts asked-for requests.
     void UpdateServerTimeSync(float dt);
+    /// Registers the developer page "TIME": the cached and current times, a toggle of the device
+    /// clock and "Force Sync".
+    void AddDebugMenu();
 
     // ---- Start-up job ----
     [[nodiscard]] InitialisationState _pInitialisationState() const override { return _initState; }

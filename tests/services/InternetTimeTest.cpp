@@ -8,6 +8,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/net/WebRequest.h"
 #include "engine/testing/TestRuntime.h"
+#include "devtools/menu/TavikDebugMenu.h"
+#include "devtools/menu/TavikDebugMenuButton.h"
+#include "devtools/menu/TavikDebugMenuManager.h"
 #include "services/InternetTime.h"
 #include "tests/engine/NetTestSupport.h"
 
@@ -186,4 +189,35 @@ TEST(InternetTimeWithoutInstance, FallsBackToTheDeviceClockWithAWarning) {
     EXPECT_FALSE(InternetTime::_pHasInternetTime());
     EXPECT_EQ(InternetTime::_pFallbackNow().Date(), InternetTime::_pDeviceToday());
     EXPECT_TRUE(engine::Log::HasCaptured(engine::LogType::Warning, "[InternetTime] No InternetTime instance"));
+}
+
+TEST_F(InternetTimeTest, OffersATimePageWithTheCachedTimesAToggleAndAForcedSync) {
+    InternetTime* clock = MakeClock(EInitializeType::AWAKE);
+    std::shared_ptr<TavikDebugMenu> page;
+    for (const auto& root : TavikDebugMenuManager::_pRootMenus()) {
+        if (root->_pDebugMenuName() == "TIME") page = root;
+    }
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->_pInfoText(), "Cached:\n\tDevice: <none>\n\tInternet: <none>\nNow:\n\tDevice: 07/01/2025 11:00:00\n\tInternet: <none>");
+
+    ASSERT_TRUE(Frames([] { return InternetTime::_pHasInternetTime(); }));
+    EXPECT_EQ(page->_pInfoText(), "Cached:\n\tDevice: 07/01/2025 11:00:00\n\tInternet: 07/01/2025 14:00:00\nNow:\n\tDevice: "
+                                  "07/01/2025 11:00:00\n\tInternet: 07/01/2025 14:00:00");
+
+    std::shared_ptr<TavikDebugMenuButton> toggle;
+    std::shared_ptr<TavikDebugMenuButton> sync;
+    for (const auto& button : page->_pButtons()) {
+        button->RefreshButtonText();
+        if (button->_pButtonText().starts_with("Use Internet")) toggle = button;
+        if (button->_pButtonText() == "Force Sync") sync = button;
+    }
+    ASSERT_NE(toggle, nullptr);
+    ASSERT_NE(sync, nullptr);
+    EXPECT_EQ(toggle->_pButtonText(), "Use Internet [X]");
+    toggle->Press();
+    EXPECT_TRUE(clock->_useDeviceTime);
+    EXPECT_EQ(toggle->_pButtonText(), "Use Internet [  ]");
+
+    sync->Press();
+    ASSERT_TRUE(Frames([this] { return hits == 2; }));
 }
