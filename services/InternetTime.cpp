@@ -166,7 +166,7 @@ void InternetTime::AddDebugMenu() {
 // Lifecycle
 
 void InternetTime::Awake() {
-    Instance();
+    (void)Instance();  // registers the reset of the static handle
     _instance = this;
     engine::DontDestroyOnLoad(&transform().root().sceneObject());
     if (_initType == EInitializeType::AWAKE) Init();

@@ -15,8 +15,6 @@ namespace {
 
 std::string Fixture(const std::string& name) { return nettest::ReadFile(std::string(ISLE_TEST_DATA_DIR) + "/net/" + name); }
 
-bool Exists(const std::string& path) { return std::filesystem::exists(path); }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -210,7 +208,9 @@ TEST_F(DownloadTest, NeverCachesARejectedBody) {
         EXPECT_EQ(outcome.failures, rejected ? 1 : 0) << row.path;
         EXPECT_EQ(request->hasLocalFile(), !rejected) << row.path;
         EXPECT_EQ(request->hasLocalHeaderFile(), !rejected) << row.path;
-        if (rejected) EXPECT_TRUE(Logged(row.message)) << row.path;
+        if (rejected) {
+            EXPECT_TRUE(Logged(row.message)) << row.path;
+        }
     }
 }
 
