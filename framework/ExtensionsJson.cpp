@@ -1,5 +1,7 @@
 #include "framework/ExtensionsJson.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -8,7 +10,7 @@
 #include "engine/core/Statics.h"
 #include "framework/JsonMapperLite.h"
 #include "framework/JsonReader.h"
-#include "framework/NumberText.h"
+#include "engine/core/Format.h"
 
 namespace TavikEngine {
 
@@ -34,6 +36,33 @@ template <typename T>
 bool Fail(T& result) {
     result = T{};
     return false;
+}
+
+using engine::Format;
+using engine::NumberParse;
+
+// Truth-value texts as the runtime reads them: "true" or "false" in any case, blanks around.
+bool ParseBool(std::string_view text, bool& value) {
+    while (!text.empty() && (text.front() == ' ' || (text.front() >= '\t' && text.front() <= '\r'))) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || (text.back() >= '\t' && text.back() <= '\r'))) text.remove_suffix(1);
+    auto same = [text](std::string_view word) {
+        return text.size() == word.size() &&
+               std::equal(text.begin(), text.end(), word.begin(), [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+    };
+    if (same("true") || same("false")) {
+        value = same("true");
+        return true;
+    }
+    return false;
+}
+
+// Reads a number text into `value` in the invariant culture, with the runtime's lenient rules.
+template <typename T, typename Parse>
+bool ParseNumber(std::string_view text, T& value, Parse parse) {
+    const std::optional<T> parsed = parse(text, NumberParse::Lenient);
+    if (!parsed) return false;
+    value = *parsed;
+    return true;
 }
 
 // Integer nodes hold int64 (or uint64 when built by code); both read as signed here.
@@ -143,11 +172,11 @@ bool ExtensionsJson::TryGetStringValue(const JsonData* data, std::string& result
             return true;
         case JsonType::Double:
             if (!allowNonString) return Fail(result);
-            result = NumberText::FormatDouble(data->get<double>());
+            result = Format::ToString(data->get<double>());
             return true;
         case JsonType::Boolean:
             if (!allowNonString) return Fail(result);
-            result = NumberText::FormatBool(data->get<bool>());
+            result = (data->get<bool>() ? "True" : "False");
             return true;
         case JsonType::Object:
         case JsonType::Array:
@@ -174,9 +203,9 @@ bool ExtensionsJson::TryGetBoolValue(const JsonData* data, bool& result, bool al
         case JsonType::String: {
             if (!allowString) return Fail(result);
             const std::string& text = data->get_ref<const std::string&>();
-            if (NumberText::ParseBool(text, result)) return true;
+            if (ParseBool(text, result)) return true;
             std::int64_t number = 0;
-            if (allowInt && NumberText::ParseInt64(text, number)) {
+            if (allowInt && ParseNumber(text, number, Format::ParseLong)) {
                 result = number != 0;
                 return true;
             }
@@ -218,7 +247,7 @@ bool ExtensionsJson::TryGetIntValue(const JsonData* data, int& result, bool allo
                                     bool allowBool) {
     return IntegerValue(
         data, result, allowDouble, allowString, allowBool,
-        [](const std::string& t, int& r) { return NumberText::ParseInt32(t, r); },
+        [](const std::string& t, int& r) { return ParseNumber(t, r, Format::ParseInt); },
         [](const JsonData& n, int& r) {
             if (JsonTypeOf(n) != JsonType::Int) return false;  // a Long never fits 32 bits
             r = static_cast<int>(IntegerOf(n));
@@ -235,7 +264,7 @@ bool ExtensionsJson::TryGetLongValue(const JsonData* data, std::int64_t& result,
                                      bool allowString, bool allowBool) {
     return IntegerValue(
         data, result, allowDouble, allowString, allowBool,
-        [](const std::string& t, std::int64_t& r) { return NumberText::ParseInt64(t, r); },
+        [](const std::string& t, std::int64_t& r) { return ParseNumber(t, r, Format::ParseLong); },
         [](const JsonData& n, std::int64_t& r) {
             r = IntegerOf(n);
             return true;
@@ -251,7 +280,7 @@ bool ExtensionsJson::TryGetULongValue(const JsonData* data, std::uint64_t& resul
                                       bool allowString, bool allowBool) {
     return IntegerValue(
         data, result, allowDouble, allowString, allowBool,
-        [](const std::string& t, std::uint64_t& r) { return NumberText::ParseUInt64(t, r); },
+        [](const std::string& t, std::uint64_t& r) { return ParseNumber(t, r, Format::ParseULong); },
         [](const JsonData& n, std::uint64_t& r) {
             // A negative value wraps modulo 2^64.
             r = n.is_number_unsigned() ? n.get<std::uint64_t>() : static_cast<std::uint64_t>(n.get<std::int64_t>());
@@ -277,7 +306,7 @@ bool ExtensionsJson::TryGetFloatValue(const JsonData* data, float& result, bool 
             return true;
         }
         case JsonType::String:
-            if (allowString && NumberText::ParseFloat(data->get_ref<const std::string&>(), result)) return true;
+            if (allowString && ParseNumber(data->get_ref<const std::string&>(), result, Format::ParseFloat)) return true;
             return Fail(result);
         default: return Fail(result);
     }
@@ -290,7 +319,7 @@ bool ExtensionsJson::TryGetDoubleValue(const JsonData* data, double& result, boo
         case JsonType::Long: result = static_cast<double>(IntegerOf(*data)); return true;
         case JsonType::Double: result = data->get<double>(); return true;
         case JsonType::String:
-            if (allowString && NumberText::ParseDouble(data->get_ref<const std::string&>(), result)) return true;
+            if (allowString && ParseNumber(data->get_ref<const std::string&>(), result, Format::ParseDouble)) return true;
             return Fail(result);
         default: return Fail(result);
     }
@@ -392,7 +421,7 @@ void ExtensionsJson::WriteValue(JsonWriter& writer, std::string_view propertyNam
     // Everything else goes out as the text of the value.
     std::string text;
     if (type == typeid(float)) {
-        text = NumberText::FormatDouble(static_cast<double>(std::any_cast<float>(value)));
+        text = Format::ToString(std::any_cast<float>(value));
     } else if (type == typeid(std::string)) {
         text = std::any_cast<std::string>(value);
     } else if (type == typeid(const char*)) {

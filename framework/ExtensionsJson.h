@@ -6,7 +6,8 @@
 // enumerate and prune trees.
 //
 // Nodes are passed as pointers where "none" is a valid argument; a JSON null child counts
-// as absent. Texts are parsed in the invariant culture (NumberText.h).
+// as absent. Number texts are read in the invariant culture, so a device language never
+// changes a value.
 
 #include <any>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
-#include "framework/NumberText.h"
+#include "engine/core/Format.h"
 
 using TavikEngine::JsonData;
 using TavikEngine::JsonReader;
@@ -129,7 +129,7 @@ std::optional<JsonData> JsonMapperLite::ValueNode(const JsonReader& reader, cons
             break;
         case JsonToken::Double:
             value = reader.DoubleValue();
-            text = TavikEngine::NumberText::FormatDouble(reader.DoubleValue());
+            text = engine::Format::ToString(reader.DoubleValue());
             break;
         case JsonToken::String:
             value = reader.StringValue();
@@ -137,7 +137,7 @@ std::optional<JsonData> JsonMapperLite::ValueNode(const JsonReader& reader, cons
             break;
         case JsonToken::Boolean:
             value = reader.BoolValue();
-            text = TavikEngine::NumberText::FormatBool(reader.BoolValue());
+            text = reader.BoolValue() ? "True" : "False";
             break;
         default: return std::nullopt;
     }

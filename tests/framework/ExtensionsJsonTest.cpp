@@ -3,6 +3,7 @@
 #include <any>
 #include <cstdint>
 #include <limits>
+#include <locale>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ protected:
         engine::Statics::ResetAll();
         engine::Log::SetEcho(false);
         engine::Log::StartCapture();
+        engine::Log::ClearCaptured();
     }
     void TearDown() override { engine::Log::StopCapture(); }
 
@@ -169,6 +171,24 @@ TEST_F(ExtensionsJsonTest, RealAndTextConversionsReadInvariantTexts) {
         EXPECT_TRUE(ExtensionsJson::TryGetStringChildValue(&data, key, text, true)) << key;
         EXPECT_EQ(text, expected);
     }
+}
+
+// A C++ locale whose decimal separator is a comma, as on many phones.
+struct CommaDecimal : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+};
+
+TEST_F(ExtensionsJsonTest, NumberTextsReadTheSameUnderACommaDecimalLocale) {
+    const JsonData data = Load(R"({"s": "2.5", "g": "1,000.5"})");
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+    double s = 0, g = 0;
+    const bool okS = ExtensionsJson::TryGetDoubleChildValue(&data, "s", s, true);
+    const bool okG = ExtensionsJson::TryGetDoubleChildValue(&data, "g", g, true);
+    std::locale::global(previous);
+    EXPECT_TRUE(okS && okG);
+    EXPECT_DOUBLE_EQ(s, 2.5);
+    EXPECT_DOUBLE_EQ(g, 1000.5);
 }
 
 // ---- writing

@@ -21,6 +21,7 @@ protected:
         engine::Statics::ResetAll();
         engine::Log::SetEcho(false);
         engine::Log::StartCapture();
+        engine::Log::ClearCaptured();
     }
     void TearDown() override { engine::Log::StopCapture(); }
 
