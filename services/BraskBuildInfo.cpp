@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/Application.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
@@ -30,13 +31,7 @@ BuildInfoState& State() {
 const bool s_registered = engine::Statics::Register([] { State() = BuildInfoState{}; });
 
 // The packaged text resource "BuildInfo", or nothing when the build has none.
-std::optional<std::string> LoadResource() {
-    std::ifstream in(engine::Application::dataPath() + "/resources/BuildInfo.txt", std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::optional<std::string> LoadResource() { return engine::Resources::LoadText("BuildInfo"); }
 
 std::vector<std::string> Split(std::string_view text, std::string_view separator) {
     std::vector<std::string> pieces;
