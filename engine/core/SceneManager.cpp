@@ -168,6 +168,7 @@ void UnloadAllBut(const Scene& kept) {
 // load, the old scenes are gone before the new objects wake.
 Scene* Activate(const std::string& name, const std::string& path, int buildIndex, const SceneDesc& description,
                 ContentErrors& errors, LoadSceneMode mode, const char* operation) {
+    Application::RunLoadHooks();  // static load hooks run before the first scene's objects exist
     State& s = S();
     ++s.busy;
     ObjectLifecycle::SuspendAwake();
