@@ -1,9 +1,9 @@
 #include "framework/FunctionOfX.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
+
+#include "engine/core/Format.h"
 
 namespace {
 
@@ -11,25 +11,8 @@ float PowerOf(const FunctionOfX::FunctionSegment& segment) {
     return segment._doUsePowerFloat ? segment._powerFloat : static_cast<float>(segment._powerInt);
 }
 
-// The default float text: shortest digits that read back the same, scientific ("1E-05",
-// "1E+15") only for very small or large values, invariant culture.
-std::string FloatText(float value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    char buffer[64];
-    auto scientific = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    std::string text(buffer, scientific.ptr);
-    std::size_t e = text.find('e');
-    int exponent = std::atoi(text.c_str() + e + 1);
-    if (value != 0.0f && (exponent < -4 || exponent >= 15)) {
-        std::string mantissa = text.substr(0, e);
-        std::string digits = std::to_string(std::abs(exponent));
-        if (digits.size() < 2) digits = "0" + digits;
-        return mantissa + (exponent < 0 ? "E-" : "E+") + digits;
-    }
-    auto fixed = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    return std::string(buffer, fixed.ptr);
-}
+// The default float text: shortest round trip, invariant culture ("2", "0.5", "1E-05").
+std::string FloatText(float value) { return engine::Format::ToString(value); }
 
 void AppendPower(std::string& text, const FunctionOfX::FunctionSegment& segment) {
     if (segment._doUsePowerFloat) text += FloatText(segment._powerFloat);

@@ -18,6 +18,8 @@ struct DeviceState {
     int height = 720;
     std::optional<Rect> safeArea;
     float dpi = 96.0f;
+    int sleepTimeout = Screen::SystemSetting;
+    int graphicsMemory = 0;
     std::string operatingSystem;
     int processorCount = 0;
     int memory = 0;
@@ -64,6 +66,8 @@ Rect Screen::safeArea() {
     return s.safeArea ? *s.safeArea : Rect(0.0f, 0.0f, static_cast<float>(s.width), static_cast<float>(s.height));
 }
 void Screen::SetSafeArea(const Rect& area) { State().safeArea = area; }
+int Screen::sleepTimeout() { return State().sleepTimeout; }
+void Screen::sleepTimeout(int seconds) { State().sleepTimeout = seconds; }
 float Screen::dpi() { return State().dpi; }
 void Screen::SetDpi(float dpi) { State().dpi = dpi; }
 
@@ -100,6 +104,9 @@ int SystemInfo::systemMemorySize() {
     if (pages <= 0 || pageSize <= 0) return 0;
     return static_cast<int>(static_cast<long long>(pages) * pageSize / (1024 * 1024));
 }
+
+int SystemInfo::graphicsMemorySize() { return State().graphicsMemory; }
+void SystemInfo::SetGraphicsMemorySize(int megabytes) { State().graphicsMemory = megabytes; }
 
 std::string SystemInfo::deviceModel() { return "PC"; }
 

@@ -21,6 +21,12 @@ public:
     /// from the bottom; the whole screen unless set.
     [[nodiscard]] static Rect safeArea();
     static void SetSafeArea(const Rect& area);
+    /// Seconds of idle before the screen sleeps: NeverSleep (-1), SystemSetting (-2, the
+    /// device's own setting, the start value) or a positive number.
+    static constexpr int NeverSleep = -1;
+    static constexpr int SystemSetting = -2;
+    [[nodiscard]] static int sleepTimeout();
+    static void sleepTimeout(int seconds);
     /// Pixels per inch; 96 unless set.
     [[nodiscard]] static float dpi();
     static void SetDpi(float dpi);
@@ -36,6 +42,9 @@ public:
     [[nodiscard]] static std::string processorType();
     /// Physical memory in megabytes.
     [[nodiscard]] static int systemMemorySize();
+    /// Graphics memory in megabytes, as the renderer reports it (0 until then).
+    [[nodiscard]] static int graphicsMemorySize();
+    static void SetGraphicsMemorySize(int megabytes);
     /// The device model ("PC" here).
     [[nodiscard]] static std::string deviceModel();
     /// A stable identifier of this device (the machine id), or empty when none can be read.
