@@ -201,7 +201,10 @@ Vector2 GUI::BeginScrollView(const Rect& position, Vector2 scrollPosition, const
     needV = needV || viewRect.height > position.height - (needH ? barH : 0.0f);
     const Rect inner{position.x, position.y, position.width - (needV ? barW : 0.0f), position.height - (needH ? barH : 0.0f)};
 
-    Vector2 scroll = Clamp(TakePending(c, id, scrollPosition), viewRect, inner);
+    // Layout placeholders have no real size yet, so the Layout event leaves the position alone.
+    const bool measuring = c.event.type == EventType::Layout;
+    Vector2 scroll = TakePending(c, id, scrollPosition);
+    if (!measuring) scroll = Clamp(scroll, viewRect, inner);
     if (gui_internal::IsRepaint()) background.Draw(position, GUIContent::none(), false, false, false, false);
     scroll = DragContent(c, id, inner, viewRect, scroll);
     if (needV)
@@ -210,7 +213,7 @@ Vector2 GUI::BeginScrollView(const Rect& position, Vector2 scrollPosition, const
     if (needH)
         scroll.x = Scrollbar({position.x, inner.yMax(), inner.width, barH}, scroll.x, inner.width, 0, viewRect.width,
                              horizontalScrollbar, gui_internal::Skin().horizontalScrollbarThumb, false);
-    scroll = Clamp(scroll, viewRect, inner);
+    if (!measuring) scroll = Clamp(scroll, viewRect, inner);
     gui_internal::PushClip(inner, scroll + viewRect.position());
     c.scrolls.push_back({position, viewRect, scroll, id, inner, c.controlCounter + 1});
     return scroll;
