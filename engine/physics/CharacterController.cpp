@@ -195,8 +195,11 @@ Vector3 CharacterController::Slide(const Vector3& start, const Vector3& motion, 
     for (int i = 0; i < kSlideIterations && remaining.sqrMagnitude() > 1e-12f; ++i) {
         const float length = remaining.magnitude();
         const Vector3 direction = remaining / length;
+        // Sweep a gap further than asked: a surface within the gap counts as touched, so a
+        // controller resting kContactGap above the ground stays grounded.
+        const float reach = length + kContactGap;
         const btVector3 from = ToBt(position);
-        const btVector3 to = ToBt(position + remaining);
+        const btVector3 to = ToBt(position + direction * reach);
         SweepCallback sweep(b.object.get(), b.info.layer, from, to);
         world.convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), from),
                               btTransform(btQuaternion::getIdentity(), to), sweep, 0.0f);
@@ -204,7 +207,7 @@ Vector3 CharacterController::Slide(const Vector3& start, const Vector3& motion, 
             position += remaining;
             break;
         }
-        const float travel = Mathf::Max(0.0f, sweep.m_closestHitFraction * length - kContactGap);
+        const float travel = Mathf::Clamp(sweep.m_closestHitFraction * reach - kContactGap, 0.0f, length);
         position += direction * travel;
         const Vector3 normal = FromBt(sweep.m_hitNormalWorld).normalized();
         const float contactY = sweep.m_hitPointWorld.y();
