@@ -14,11 +14,6 @@ namespace engine {
 namespace {
 
 struct DeviceState {
-    int width = 1280;
-    int height = 720;
-    std::optional<Rect> safeArea;
-    float dpi = 96.0f;
-    int sleepTimeout = Screen::SystemSetting;
     int graphicsMemory = 0;
     std::string operatingSystem;
     int processorCount = 0;
@@ -55,21 +50,6 @@ std::string FirstLine(const char* path) {
 
 }  // namespace
 
-int Screen::width() { return State().width; }
-int Screen::height() { return State().height; }
-void Screen::SetSize(int width, int height) {
-    State().width = width;
-    State().height = height;
-}
-Rect Screen::safeArea() {
-    const DeviceState& s = State();
-    return s.safeArea ? *s.safeArea : Rect(0.0f, 0.0f, static_cast<float>(s.width), static_cast<float>(s.height));
-}
-void Screen::SetSafeArea(const Rect& area) { State().safeArea = area; }
-int Screen::sleepTimeout() { return State().sleepTimeout; }
-void Screen::sleepTimeout(int seconds) { State().sleepTimeout = seconds; }
-float Screen::dpi() { return State().dpi; }
-void Screen::SetDpi(float dpi) { State().dpi = dpi; }
 
 std::string SystemInfo::operatingSystem() {
     if (!State().operatingSystem.empty()) return State().operatingSystem;

@@ -1,36 +1,13 @@
 #pragma once
-// Facts about the device the game runs on: the screen and its safe area, the operating system,
-// the processor and the memory. The platform layer sets the screen; tests may set anything.
+// Facts about the device the game runs on: the operating system, the processor and the
+// memory (the screen is engine::Screen). Tests may override any of them.
 
 #include <optional>
 #include <string>
 
-#include "engine/math/Rect.h"
+#include "engine/platform/Screen.h"  // the screen facts live with the window
 
 namespace engine {
-
-class Screen {
-public:
-    /// Width in pixels (1280 until the platform reports the window).
-    [[nodiscard]] static int width();
-    /// Height in pixels (720 until the platform reports the window).
-    [[nodiscard]] static int height();
-    /// Reported by the platform layer when the window changes, or by tests.
-    static void SetSize(int width, int height);
-    /// The part of the screen not covered by notches or rounded corners, in pixels with y up
-    /// from the bottom; the whole screen unless set.
-    [[nodiscard]] static Rect safeArea();
-    static void SetSafeArea(const Rect& area);
-    /// Seconds of idle before the screen sleeps: NeverSleep (-1), SystemSetting (-2, the
-    /// device's own setting, the start value) or a positive number.
-    static constexpr int NeverSleep = -1;
-    static constexpr int SystemSetting = -2;
-    [[nodiscard]] static int sleepTimeout();
-    static void sleepTimeout(int seconds);
-    /// Pixels per inch; 96 unless set.
-    [[nodiscard]] static float dpi();
-    static void SetDpi(float dpi);
-};
 
 class SystemInfo {
 public:
