@@ -373,10 +373,10 @@ void CanvasSystem::Prepare() {
 
 std::vector<CanvasSystem::RaycastEntry> CanvasSystem::RaycastEntries() {
     std::vector<RaycastEntry> result;
+    int index = 0;  // draw order across canvases, which draw in list order
     for (Canvas* canvas : S().canvases) {
         if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
         std::uint64_t structure = 0;
-        int index = 0;
         for (Entry& e : Entries(*canvas, structure)) {
             result.push_back({e.graphic, canvas, e.sortingOrder, index++, e.blocksRaycasts, std::move(e.clippers)});
         }
