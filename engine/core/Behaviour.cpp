@@ -9,7 +9,9 @@
 
 namespace engine {
 
-ISLE_REGISTER_TYPE(Behaviour, "engine.Behaviour") {}
+ISLE_REGISTER_TYPE(Behaviour, "engine.Behaviour") {
+    type.Base<Component>();
+}
 
 Behaviour::~Behaviour() = default;
 

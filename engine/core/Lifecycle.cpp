@@ -63,24 +63,32 @@ void FrameLists::Leave(Behaviour& behaviour) {
     }
 }
 
-void FrameLists::Run(List which) {
-    Lists& lists = TheLists();
-    auto& v = lists.list[which];
+namespace {
+// One loop per pass, so the callback is a plain virtual call with no per-object branching.
+template <void (Behaviour::*Callback)()>
+void RunReceivers(std::vector<Behaviour*>& v) {
     // Index loop: receivers joining during the pass are appended and run in it.
     for (std::size_t i = 0; i < v.size(); ++i) {
         Behaviour* b = v[i];
         if (b == nullptr) continue;
         try {
-            switch (which) {
-                case Update: b->Update(); break;
-                case LateUpdate: b->LateUpdate(); break;
-                case FixedUpdate: b->FixedUpdate(); break;
-                case OnGUI: b->OnGUI(); break;
-                case Count: break;
-            }
+            (b->*Callback)();
         } catch (const std::exception& e) {
             Log::Error(std::string("A per-frame callback of '") + b->name() + "' threw: " + e.what(), b);
         }
+    }
+}
+}  // namespace
+
+void FrameLists::Run(List which) {
+    Lists& lists = TheLists();
+    auto& v = lists.list[which];
+    switch (which) {
+        case Update: RunReceivers<&Behaviour::Update>(v); break;
+        case LateUpdate: RunReceivers<&Behaviour::LateUpdate>(v); break;
+        case FixedUpdate: RunReceivers<&Behaviour::FixedUpdate>(v); break;
+        case OnGUI: RunReceivers<&Behaviour::OnGUI>(v); break;
+        case Count: break;
     }
     if (!lists.dirty[which]) return;
     // Compact and renumber the slots.

@@ -46,6 +46,15 @@ struct FramePass {
         s.frameEvents.push_back(e);
     }
 
+    void LogTouch(InputFrameEvent::Type type, const TouchRecord& r) {
+        if (r.isMouse) return;
+        InputFrameEvent e;
+        e.type = type;
+        e.fingerId = r.touch.fingerId;
+        e.position = r.touch.position;
+        s.frameEvents.push_back(e);
+    }
+
     // --- touches ---
     static bool IsEnding(const TouchRecord& r) {
         return r.touch.phase == TouchPhase::Ended || r.touch.phase == TouchPhase::Canceled;
@@ -86,6 +95,7 @@ struct FramePass {
         record.touch.phase = TouchPhase::Began;
         record.lastChange = now;
         s.touches.push_back(record);
+        LogTouch(InputFrameEvent::Type::TouchBegin, record);
     }
 
     void Move(TouchRecord& r, Vector2 position) {
@@ -95,6 +105,7 @@ struct FramePass {
         r.touch.deltaTime = static_cast<float>(now - r.lastChange);
         r.lastChange = now;
         if (r.touch.phase != TouchPhase::Began) r.touch.phase = TouchPhase::Moved;
+        LogTouch(InputFrameEvent::Type::TouchMove, r);
     }
 
     // False when the end must wait: the touch began this frame.
@@ -103,6 +114,7 @@ struct FramePass {
         if (r.touch.phase == TouchPhase::Began) return false;
         r.touch.phase = canceled ? TouchPhase::Canceled : TouchPhase::Ended;
         s.lastTap = {true, r.touch.position, now, r.touch.tapCount};
+        LogTouch(InputFrameEvent::Type::TouchEnd, r);
         return true;
     }
 

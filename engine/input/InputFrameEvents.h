@@ -11,7 +11,7 @@
 namespace engine {
 
 struct InputFrameEvent {
-    enum class Type { MouseDown, MouseUp, MouseMove, KeyDown, KeyUp, Character, Scroll };
+    enum class Type { MouseDown, MouseUp, MouseMove, KeyDown, KeyUp, Character, Scroll, TouchBegin, TouchMove, TouchEnd };
     Type type = Type::MouseMove;
     /// Mouse button for MouseDown/MouseUp.
     int button = 0;
@@ -19,7 +19,9 @@ struct InputFrameEvent {
     KeyCode key = KeyCode::None;
     /// Unicode code point for Character.
     char32_t character = 0;
-    /// Mouse position (pixels, origin bottom-left) after the event.
+    /// Finger of TouchBegin/TouchMove/TouchEnd (real fingers only, not the mouse's touch).
+    int fingerId = 0;
+    /// Mouse position, or the finger's for touches (pixels, origin bottom-left), after the event.
     Vector2 position;
     /// Wheel notches for Scroll.
     Vector2 delta;

@@ -14,7 +14,7 @@ struct ScreenState {
     float dpi = Screen::kDefaultDpi;
     Rect safeArea;  // zero size: the whole screen
     std::optional<ScreenOrientation> orientation;
-    int sleepTimeout = -2;
+    int sleepTimeout = Screen::SystemSetting;
 };
 
 ScreenState& S() {

@@ -22,7 +22,9 @@ public:
     [[nodiscard]] static Rect safeArea();
     /// Portrait when taller than wide, else LandscapeLeft, unless set.
     [[nodiscard]] static ScreenOrientation orientation();
-    /// Seconds of inactivity before the screen dims; -1 never sleeps, -2 follows the system.
+    static constexpr int NeverSleep = -1;     ///< sleepTimeout: the screen never dims.
+    static constexpr int SystemSetting = -2;  ///< sleepTimeout: the device's own setting (the start value).
+    /// Seconds of inactivity before the screen dims: NeverSleep, SystemSetting or a positive number.
     [[nodiscard]] static int sleepTimeout();
     static void sleepTimeout(int value);
 

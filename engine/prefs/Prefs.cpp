@@ -97,6 +97,11 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
     return value ? *value : std::string(defaultValue);
 }
 
+std::optional<std::string> Prefs::FindString(std::string_view key) {
+    const std::string* value = Find<std::string>(key);
+    return value ? std::optional<std::string>(*value) : std::nullopt;
+}
+
 void Prefs::SetInt(std::string_view key, int value) { Store(key, value); }
 void Prefs::SetFloat(std::string_view key, float value) { Store(key, value); }
 void Prefs::SetString(std::string_view key, std::string_view value) { Store(key, std::string(value)); }

@@ -4,6 +4,7 @@
 // one transaction, and Tick commits on its own about once a second, so a crash loses at most a
 // second of play. Without Open the store lives only in memory.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,8 @@ public:
     /// The string under `key`, or `defaultValue` when the key is absent or holds another type.
     [[nodiscard]] static std::string GetString(std::string_view key, std::string_view defaultValue = "");
     /// Stores `value` under `key`, replacing a value of any type. Keys are any UTF-8 text.
+    /// The string under `key`, or nothing when the key is absent or holds another type.
+    [[nodiscard]] static std::optional<std::string> FindString(std::string_view key);
     static void SetInt(std::string_view key, int value);
     static void SetFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string_view value);

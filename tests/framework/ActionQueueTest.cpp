@@ -22,6 +22,7 @@ protected:
         engine::Statics::ResetAll();
         engine::Log::SetEcho(false);
         engine::Log::StartCapture();
+        engine::Log::ClearCaptured();
         Watch(queue);
     }
     void TearDown() override { engine::Log::StopCapture(); }

@@ -30,6 +30,7 @@ protected:
     void SetUp() override {
         engine::Log::SetEcho(false);
         engine::Log::StartCapture();
+        engine::Log::ClearCaptured();
     }
     void TearDown() override { engine::Log::StopCapture(); }
 

@@ -163,6 +163,7 @@ TEST(CollectionExtensions, SetLengthKeepsThePrefixAndFillsNewSlots) {
 TEST(CollectionExtensions, SetLengthOnAMissingArrayCanRefuseWithAMessage) {
     engine::Log::SetEcho(false);
     engine::Log::StartCapture();
+    engine::Log::ClearCaptured();
     std::optional<Ints> none;
     CollectionExtensions::SetLength(none, 2, 0, false);
     EXPECT_FALSE(none.has_value());
