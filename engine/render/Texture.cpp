@@ -158,6 +158,10 @@ RenderTexture::RenderTexture(int w, int h, int depthBits, RenderTextureFormat te
     _wrap = TextureWrapMode::Clamp;
 }
 
+RenderTexture::~RenderTexture() {
+    if (Targets().active == this) Targets().active = nullptr;
+}
+
 std::shared_ptr<RenderTexture> RenderTexture::Create(int w, int h, int depthBits) {
     return std::make_shared<RenderTexture>(w, h, depthBits);
 }
