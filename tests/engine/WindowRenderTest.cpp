@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include "UiTestSupport.h"
 #include "engine/platform/Screen.h"
+#include "engine/core/Application.h"
+#include "engine/core/Behaviour.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/WindowLoop.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GL.h"
 #include "engine/render/Texture.h"
@@ -130,4 +134,46 @@ TEST_F(WindowRender, ARenderTextureClearedThroughGLReadsBackItsColour) {
     EXPECT_NEAR(1.0f, copy.GetPixel(3, 3).r, 0.01f);
     EXPECT_NEAR(0.5f, copy.GetPixel(3, 3).g, 0.01f);
     EXPECT_NEAR(0.0f, copy.GetPixel(3, 3).b, 0.01f);
+}
+
+TEST_F(WindowRender, ClosingTheWindowAsksTheApplicationToQuit) {
+    EXPECT_TRUE(Window::PumpEvents());
+    EXPECT_FALSE(Application::quitRequested());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(Window::PumpEvents());
+    EXPECT_TRUE(Application::quitRequested());
+}
+
+namespace {
+class QuitWatcher final : public Behaviour {
+public:
+    void Update() override {
+        if (++frames == 3) Application::Quit();
+    }
+    void OnApplicationQuit() override { quitCalled = true; }
+    int frames = 0;
+    bool quitCalled = false;
+};
+}  // namespace
+
+TEST(WindowLoop, RunsFramesUntilAQuitThenRunsTheQuitPath) {
+    engine::testing::TestRuntime runtime;
+    WindowOptions options;
+    options.hidden = true;
+    options.vsync = false;
+    Ref<QuitWatcher> watcher;
+    bool loaded = false;
+    const int code = WindowLoop::RunWindowed(options, [&] {
+        loaded = true;
+        watcher = SceneObject::Create("Watcher")->AddComponent<QuitWatcher>();
+    });
+    if (!loaded) GTEST_SKIP() << "no display for a window test: " << Window::lastError();
+    EXPECT_EQ(0, code);
+    ASSERT_NE(nullptr, watcher.get());
+    EXPECT_EQ(3, watcher->frames);
+    EXPECT_TRUE(watcher->quitCalled);
+    EXPECT_FALSE(Window::IsOpen());
+    EXPECT_TRUE(RenderDevice::isNull());
 }
