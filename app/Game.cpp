@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
@@ -26,7 +27,18 @@ std::size_t CountObjects() {
     return count;
 }
 
-bool LoadFirstScene() { return true; }
+bool LoadFirstScene() {
+    if (engine::SceneManager::sceneCountInBuildSettings() == 0) {
+        std::fprintf(stderr, "isleclub: the build list %s/scenes/build.json names no scene\n",
+                     engine::Application::dataPath().c_str());
+        return false;
+    }
+    if (engine::SceneManager::LoadScene(0) == nullptr) {
+        std::fprintf(stderr, "isleclub: the first scene could not be loaded (see the log above)\n");
+        return false;
+    }
+    return true;
+}
 }  // namespace
 
 bool StartUp(const Options& options) {

@@ -20,7 +20,7 @@ public:
     static constexpr const char* QUEUE_NAME_DEFAULT = "unnamed queue";
     static constexpr const char* ACTION_NAME_DEFAULT = "unnamed action";
 
-    /// `NULL_` stands for the spec-wide `NULL` member (the C macro takes the plain name).
+    /// `NULL_` is the "unset" member; the C macro NULL takes the plain name.
     enum class EActionState { NULL_ = 0, WAITING = 1, ACTIVE = 2, COMPLETE = 3, CANCELLED = 4 };
     /// Where a new action goes: at the end, in front of every waiting action, or in front
     /// and started at once.

@@ -24,7 +24,7 @@
 
 namespace TavikEngine {
 
-/// `NULL_` stands for the spec-wide `NULL` member (the C macro takes the plain name).
+/// `NULL_` is the "unset" member; the C macro NULL takes the plain name.
 enum class EAnyValueType { NULL_ = 0, SIMPLE = 1, ARRAY = 2, OBJECT = 3 };
 
 class AnyValueExtensions {

@@ -14,7 +14,7 @@ public:
     static constexpr int DEFAULT_PRIORITY = 0;
 
     /// Flags naming the fields that must match for two requests to count as the same.
-    /// `NULL_` is the spec-wide `NULL` member; the trailing underscore dodges the C macro.
+    /// `NULL_` is the "unset" member; the trailing underscore dodges the C macro NULL.
     enum class ERequestField : int {
         NULL_ = 0,
         SOURCE = 1,

@@ -15,7 +15,16 @@ std::optional<std::string> BootParams::GetBootParam(const std::string& /*value*/
 std::string BootParams::ValidateURL(const std::string& url) {
     const std::string decoded = engine::Url::Unescape(url);
     if (decoded.starts_with("http")) return decoded;
-    std::string base = FULL_DATA_PATH();
-    for (std::size_t at; (at = base.find("%20")) != std::string::npos;) base.replace(at, 3, " ");
+    const std::string& path = FULL_DATA_PATH();
+    std::string base;
+    base.reserve(path.size());
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (path.compare(i, 3, "%20") == 0) {
+            base += ' ';
+            i += 2;
+        } else {
+            base += path[i];
+        }
+    }
     return base + "/" + decoded;
 }

@@ -3,6 +3,18 @@
 #include <algorithm>
 
 #include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
+std::vector<CSVReader::Row> CSVReader::Read(std::string_view file) {
+    const std::optional<std::string> text = engine::Resources::LoadText(file);
+    if (!text) {
+        const std::string message = std::string(LOG_TAG) + "Read: Missing text resource " + std::string(file);
+        engine::Log::Error(message);
+        throw std::runtime_error(message);
+    }
+    return ReadText(*text);
+}
 
 std::vector<CSVReader::Row> CSVReader::ReadText(std::string_view text) {
     std::vector<Row> rows;

@@ -1,9 +1,11 @@
 #pragma once
-// Reads a comma-separated table into rows keyed by the header cells. The first line is the
-// header; each later line is one row, its cells split at commas outside double quotes and
-// read as a 32-bit integer, else a float, else text, always in the invariant culture.
+// Reads a comma-separated table from a packaged text resource into rows keyed by the header
+// cells. The first line is the header; each later line is one row, its cells split at commas
+// outside double quotes and read as a 32-bit integer, else a float, else text, always in the
+// invariant culture.
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -18,6 +20,10 @@ public:
     /// One row, by header text.
     using Row = std::map<std::string, Value>;
 
+    /// The rows of the text resource `file` ("CSV/xpLevels"), loaded anew on every call. A
+    /// missing resource is a set-up error: logged as "[CSVReader] Read: Missing text resource "
+    /// + the path, and thrown as std::runtime_error.
+    static std::vector<Row> Read(std::string_view file);
     /// The rows of the table text `text`; empty when it has no data line.
     static std::vector<Row> ReadText(std::string_view text);
 

@@ -12,7 +12,12 @@
 #include "framework/JsonReader.h"
 #include "engine/core/Format.h"
 
-namespace TavikEngine {
+using TavikEngine::IsPresent;
+using TavikEngine::JsonData;
+using TavikEngine::JsonType;
+using TavikEngine::JsonTypeName;
+using TavikEngine::JsonTypeOf;
+using TavikEngine::JsonWriter;
 
 std::unique_ptr<JsonWriter> ExtensionsJson::_jsonWriter;
 bool ExtensionsJson::_jsonIsBeginObject = false;
@@ -83,7 +88,7 @@ const JsonData* Child(const JsonData* parent, const std::string& key) {
 
 std::optional<JsonData> ExtensionsJson::LoadJson(std::string_view json) {
     if (json.empty()) return std::nullopt;
-    JsonReader reader(json);
+    TavikEngine::JsonReader reader(json);
     return JsonMapperLite::ToObject(reader);
 }
 
@@ -614,5 +619,3 @@ void ExtensionsJson::TryRemove(JsonData* thisData, const JsonData* childData) {
         }
     }
 }
-
-}  // namespace TavikEngine

@@ -22,11 +22,14 @@
 #include "framework/JsonData.h"
 #include "framework/JsonWriter.h"
 
-namespace TavikEngine {
-
+// No namespace, like the rest of the Extensions family.
 class ExtensionsJson {
 public:
     static constexpr const char* LOG_TAG = "[JsonExtensions] ";
+
+    using JsonData = TavikEngine::JsonData;
+    using JsonType = TavikEngine::JsonType;
+    using JsonWriter = TavikEngine::JsonWriter;
 
     /// Called with the node being written (for an absent child, its parent) and a message;
     /// its answer becomes that node's result.
@@ -157,5 +160,3 @@ private:
     static bool _jsonIsBeginObject;
     static bool _sRegistered;
 };
-
-}  // namespace TavikEngine

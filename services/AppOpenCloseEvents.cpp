@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Statics.h"
+#include "services/InternetTime.h"
 #include "services/PlayerPrefsUtils.h"
 #include "services/PlayerPrefsValue.h"
 
@@ -33,7 +34,6 @@ struct EventsState {
     bool isClosedForPopup = false;
     engine::Event<> onAppOpen;
     engine::Event<> onAppClose;
-    std::function<DateTime()> now;
 };
 
 EventsState& State() {
@@ -70,9 +70,7 @@ engine::TimeSpan AppOpenCloseEvents::_pAppOpenTimeSpan() {
 }
 bool AppOpenCloseEvents::_pClosedForPopup() { return State().isClosedForPopup; }
 
-void AppOpenCloseEvents::SetNowSource(std::function<DateTime()> now) { State().now = std::move(now); }
-
-DateTime AppOpenCloseEvents::FallbackNow() { return State().now ? State().now() : DateTime::Now(); }
+DateTime AppOpenCloseEvents::FallbackNow() { return InternetTime::_pFallbackNow(); }
 
 void AppOpenCloseEvents::EnsureInstance() {
     if (State().instance) return;

@@ -37,10 +37,6 @@ public:
     /// The last close happened while an advert or a purchase was in front (never here).
     [[nodiscard]] static bool _pClosedForPopup();
 
-    /// The clock the reports read: the network-corrected local time when a network clock is
-    /// installed, else the device's local time. Reset by engine::Statics.
-    static void SetNowSource(std::function<engine::DateTime()> now);
-
     void Awake() override;
     void Start() override;
     void OnApplicationPause(bool paused) override;
@@ -53,6 +49,7 @@ private:
     static void OnAppOpened(bool checkPopup);
     static void OnAppClosed(bool checkPopup);
     static bool CheckClosingForPopup() { return false; }
+    /// The network clock's fallback reading (the device's local time without a network clock).
     static engine::DateTime FallbackNow();
     [[nodiscard]] bool IsInstance() const;
 };

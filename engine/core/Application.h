@@ -38,8 +38,9 @@ public:
     [[nodiscard]] static int targetFrameRate();
     static void targetFrameRate(int fps);
 
-    /// Adds a hook that runs once before the first scene loads (a static load hook).
-    /// Hooks added after that moment run at once.
+    /// Adds a hook that runs once before the first scene loads (a static load hook). Hooks
+    /// live for the process and run again for each fresh runtime (each test); hooks added
+    /// after start-up run at once.
     static void RegisterLoadHook(std::function<void()> hook);
     /// Runs the load hooks that have not run yet (the runtime calls it before the first load).
     static void RunLoadHooks();

@@ -172,54 +172,54 @@ std::optional<std::string> NonFiniteText(double value) {
     return std::nullopt;
 }
 
-struct FormSpec {
+struct NumberForm {
     enum Kind { Fixed, Grouped, General, Unknown } kind = Unknown;
     int digits = -1;  // decimals for Fixed/Grouped; significant digits for General (-1: shortest)
 };
 
-FormSpec ParseForm(std::string_view format) {
-    if (format == "0.0") return {FormSpec::Fixed, 1};
-    if (format == "0.00") return {FormSpec::Fixed, 2};
-    if (format == "#,##0") return {FormSpec::Grouped, 0};
-    if (format.empty() || format == "G" || format == "R") return {FormSpec::General, -1};
+NumberForm ParseForm(std::string_view format) {
+    if (format == "0.0") return {NumberForm::Fixed, 1};
+    if (format == "0.00") return {NumberForm::Fixed, 2};
+    if (format == "#,##0") return {NumberForm::Grouped, 0};
+    if (format.empty() || format == "G" || format == "R") return {NumberForm::General, -1};
     char letter = format[0];
     int n = 0;
     auto r = std::from_chars(format.data() + 1, format.data() + format.size(), n);
     if (format.size() < 2 || r.ec != std::errc() || r.ptr != format.data() + format.size()) return {};
     if ((letter == 'N' || letter == 'F') && n >= 0 && n <= 15) {
-        return {letter == 'N' ? FormSpec::Grouped : FormSpec::Fixed, n};
+        return {letter == 'N' ? NumberForm::Grouped : NumberForm::Fixed, n};
     }
-    if (letter == 'G' && n >= 0 && n <= 17) return {FormSpec::General, n == 0 ? -1 : n};
+    if (letter == 'G' && n >= 0 && n <= 17) return {NumberForm::General, n == 0 ? -1 : n};
     return {};
 }
 
-FormSpec CheckedForm(std::string_view format) {
-    FormSpec spec = ParseForm(format);
-    if (spec.kind == FormSpec::Unknown) {
+NumberForm CheckedForm(std::string_view format) {
+    NumberForm form = ParseForm(format);
+    if (form.kind == NumberForm::Unknown) {
         Log::Error(std::string(LOG_TAG) + "ToString: Unsupported number format: " + std::string(format));
-        return {FormSpec::General, -1};
+        return {NumberForm::General, -1};
     }
-    return spec;
+    return form;
 }
 
-std::string FormatExact(Decimal d, const FormSpec& spec) {
-    if (spec.kind == FormSpec::General) {
-        RoundTo(d, spec.digits);
-        return GeneralText(d, spec.digits);
+std::string FormatExact(Decimal d, const NumberForm& form) {
+    if (form.kind == NumberForm::General) {
+        RoundTo(d, form.digits);
+        return GeneralText(d, form.digits);
     }
-    RoundTo(d, d.scale + spec.digits);
-    return FixedText(d, spec.digits, spec.kind == FormSpec::Grouped);
+    RoundTo(d, d.scale + form.digits);
+    return FixedText(d, form.digits, form.kind == NumberForm::Grouped);
 }
 
 template <typename T>
 std::string FormatFloating(T value, std::string_view format, int roundTripDigits) {
     if (auto text = NonFiniteText(value)) return *text;
-    FormSpec spec = CheckedForm(format);
-    if (spec.kind == FormSpec::General && spec.digits < 0) {
+    NumberForm form = CheckedForm(format);
+    if (form.kind == NumberForm::General && form.digits < 0) {
         Decimal d = ShortestDigits(value);
         return GeneralText(d, std::max(static_cast<int>(d.digits.size()), roundTripDigits));
     }
-    return FormatExact(ExactDigits(static_cast<double>(value)), spec);
+    return FormatExact(ExactDigits(static_cast<double>(value)), form);
 }
 
 // ---- parsing ----
@@ -370,13 +370,13 @@ std::string Format::ToString(float value, std::string_view format) {
 }
 
 std::string Format::ToString(std::int64_t value, std::string_view format) {
-    FormSpec spec = CheckedForm(format);
+    NumberForm form = CheckedForm(format);
     Decimal d = IntegerDigits(value);
-    if (spec.kind == FormSpec::General) {
-        RoundTo(d, spec.digits);
-        return GeneralText(d, spec.digits < 0 ? std::max(static_cast<int>(d.digits.size()), 19) : spec.digits);
+    if (form.kind == NumberForm::General) {
+        RoundTo(d, form.digits);
+        return GeneralText(d, form.digits < 0 ? std::max(static_cast<int>(d.digits.size()), 19) : form.digits);
     }
-    return FixedText(d, spec.digits, spec.kind == FormSpec::Grouped);
+    return FixedText(d, form.digits, form.kind == NumberForm::Grouped);
 }
 
 std::optional<int> Format::ParseInt(std::string_view text, NumberParse mode) { return ParseInteger<int>(text, mode); }

@@ -41,25 +41,25 @@ Routine::~Routine() {
 
 // [SECTION] Waits ------------------------------------------------------------------------
 
-RoutineAwaiter NextFrame() { return {{RoutineWaitKind::NextFrame}}; }
+RoutineAwaiter NextFrame() { return {RoutineWait(RoutineWaitKind::NextFrame)}; }
 
 RoutineAwaiter WaitForSeconds(float seconds) {
-    RoutineWait wait{RoutineWaitKind::Seconds};
+    RoutineWait wait(RoutineWaitKind::Seconds);
     wait.until = Time::timeAsDouble() + seconds;
     return {std::move(wait)};
 }
 
 RoutineAwaiter WaitForSecondsRealtime(float seconds) {
-    RoutineWait wait{RoutineWaitKind::Realtime};
+    RoutineWait wait(RoutineWaitKind::Realtime);
     wait.until = Time::realtimeSinceStartupAsDouble() + seconds;
     return {std::move(wait)};
 }
 
-RoutineAwaiter WaitForEndOfFrame() { return {{RoutineWaitKind::EndOfFrame}}; }
-RoutineAwaiter WaitForFixedUpdate() { return {{RoutineWaitKind::FixedUpdate}}; }
+RoutineAwaiter WaitForEndOfFrame() { return {RoutineWait(RoutineWaitKind::EndOfFrame)}; }
+RoutineAwaiter WaitForFixedUpdate() { return {RoutineWait(RoutineWaitKind::FixedUpdate)}; }
 
 RoutineAwaiter WaitUntil(std::function<bool()> predicate) {
-    RoutineWait wait{RoutineWaitKind::Until};
+    RoutineWait wait(RoutineWaitKind::Until);
     wait.predicate = std::move(predicate);
     return {std::move(wait)};
 }
@@ -69,13 +69,13 @@ RoutineAwaiter WaitWhile(std::function<bool()> predicate) {
 }
 
 RoutineAwaiter Await(std::shared_ptr<AsyncOperation> operation) {
-    RoutineWait wait{RoutineWaitKind::Async};
+    RoutineWait wait(RoutineWaitKind::Async);
     wait.operation = std::move(operation);
     return {std::move(wait)};
 }
 
 RoutineAwaiter Await(AsyncOperation& operation) {
-    RoutineWait wait{RoutineWaitKind::Async};
+    RoutineWait wait(RoutineWaitKind::Async);
     wait.rawOperation = &operation;
     return {std::move(wait)};
 }

@@ -31,6 +31,9 @@ enum class RoutineWaitKind : std::uint8_t {
 };
 
 struct RoutineWait {
+    RoutineWait() = default;
+    explicit RoutineWait(RoutineWaitKind waitKind) : kind(waitKind) {}
+
     RoutineWaitKind kind = RoutineWaitKind::None;
     double until = 0.0;
     std::function<bool()> predicate;

@@ -14,10 +14,7 @@ namespace engine {
 namespace {
 
 struct DeviceState {
-    int width = 1280;
-    int height = 720;
-    std::optional<Rect> safeArea;
-    float dpi = 96.0f;
+    int graphicsMemory = 0;
     std::string operatingSystem;
     int processorCount = 0;
     int memory = 0;
@@ -53,19 +50,6 @@ std::string FirstLine(const char* path) {
 
 }  // namespace
 
-int Screen::width() { return State().width; }
-int Screen::height() { return State().height; }
-void Screen::SetSize(int width, int height) {
-    State().width = width;
-    State().height = height;
-}
-Rect Screen::safeArea() {
-    const DeviceState& s = State();
-    return s.safeArea ? *s.safeArea : Rect(0.0f, 0.0f, static_cast<float>(s.width), static_cast<float>(s.height));
-}
-void Screen::SetSafeArea(const Rect& area) { State().safeArea = area; }
-float Screen::dpi() { return State().dpi; }
-void Screen::SetDpi(float dpi) { State().dpi = dpi; }
 
 std::string SystemInfo::operatingSystem() {
     if (!State().operatingSystem.empty()) return State().operatingSystem;
@@ -100,6 +84,9 @@ int SystemInfo::systemMemorySize() {
     if (pages <= 0 || pageSize <= 0) return 0;
     return static_cast<int>(static_cast<long long>(pages) * pageSize / (1024 * 1024));
 }
+
+int SystemInfo::graphicsMemorySize() { return State().graphicsMemory; }
+void SystemInfo::SetGraphicsMemorySize(int megabytes) { State().graphicsMemory = megabytes; }
 
 std::string SystemInfo::deviceModel() { return "PC"; }
 

@@ -1,30 +1,13 @@
 #pragma once
-// Facts about the device the game runs on: the screen and its safe area, the operating system,
-// the processor and the memory. The platform layer sets the screen; tests may set anything.
+// Facts about the device the game runs on: the operating system, the processor and the
+// memory (the screen is engine::Screen). Tests may override any of them.
 
 #include <optional>
 #include <string>
 
-#include "engine/math/Rect.h"
+#include "engine/platform/Screen.h"  // the screen facts live with the window
 
 namespace engine {
-
-class Screen {
-public:
-    /// Width in pixels (1280 until the platform reports the window).
-    [[nodiscard]] static int width();
-    /// Height in pixels (720 until the platform reports the window).
-    [[nodiscard]] static int height();
-    /// Reported by the platform layer when the window changes, or by tests.
-    static void SetSize(int width, int height);
-    /// The part of the screen not covered by notches or rounded corners, in pixels with y up
-    /// from the bottom; the whole screen unless set.
-    [[nodiscard]] static Rect safeArea();
-    static void SetSafeArea(const Rect& area);
-    /// Pixels per inch; 96 unless set.
-    [[nodiscard]] static float dpi();
-    static void SetDpi(float dpi);
-};
 
 class SystemInfo {
 public:
@@ -36,6 +19,9 @@ public:
     [[nodiscard]] static std::string processorType();
     /// Physical memory in megabytes.
     [[nodiscard]] static int systemMemorySize();
+    /// Graphics memory in megabytes, as the renderer reports it (0 until then).
+    [[nodiscard]] static int graphicsMemorySize();
+    static void SetGraphicsMemorySize(int megabytes);
     /// The device model ("PC" here).
     [[nodiscard]] static std::string deviceModel();
     /// A stable identifier of this device (the machine id), or empty when none can be read.

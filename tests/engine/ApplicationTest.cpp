@@ -26,12 +26,15 @@ public:
 
 TEST(Application, LoadHooksRunOnceBeforeTheFirstFrame) {
     engine::testing::TestRuntime runtime;
-    int runs = 0;
-    Application::RegisterLoadHook([&] { ++runs; });
+    // Load hooks live for the whole process, like the static hooks they stand for, so the
+    // counter must outlive this test.
+    static int runs = 0;
+    runs = 0;
+    Application::RegisterLoadHook([] { ++runs; });
     EXPECT_EQ(runs, 0);
     runtime.StepFrames(3);
     EXPECT_EQ(runs, 1);
-    Application::RegisterLoadHook([&] { runs += 10; });
+    Application::RegisterLoadHook([] { runs += 10; });
     EXPECT_EQ(runs, 11) << "a hook added after start-up runs at once";
 }
 

@@ -1,13 +1,15 @@
 #include "framework/CSVReader.h"
 
-#include <fstream>
 #include <locale>
-#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/testing/TestRuntime.h"
 
 namespace {
 
@@ -101,11 +103,8 @@ TEST(CSVReader, GivesEachCellItsPlainText) {
 }
 
 TEST(CSVReader, ThePackagedLevelTableHasRisingWholeNumbers) {
-    std::ifstream file(std::string(ISLE_ASSETS_DIR) + "/resources/CSV/xpLevels.csv", std::ios::binary);
-    ASSERT_TRUE(file) << "level table missing";
-    std::stringstream text;
-    text << file.rdbuf();
-    const auto rows = CSVReader::ReadText(text.str());
+    engine::testing::TestRuntime runtime;
+    const auto rows = CSVReader::Read("CSV/xpLevels");
     ASSERT_GE(rows.size(), 20u);
     for (std::size_t k = 0; k < rows.size(); ++k) {
         for (const char* column : {"Lvl", "XP required", "Mobling crowd size", "Money reward"}) {
@@ -113,11 +112,19 @@ TEST(CSVReader, ThePackagedLevelTableHasRisingWholeNumbers) {
             ASSERT_TRUE(std::holds_alternative<int>(rows[k].at(column))) << column << " of row " << k;
         }
         EXPECT_EQ(std::get<int>(rows[k].at("Lvl")), static_cast<int>(k) + 1);
-        if (k < 2) continue;
+        if (k < 2) continue;  // the first requirement is never used
         EXPECT_GT(std::get<int>(rows[k].at("XP required")), std::get<int>(rows[k - 1].at("XP required")));
         EXPECT_GE(std::get<int>(rows[k].at("Mobling crowd size")), std::get<int>(rows[k - 1].at("Mobling crowd size")));
         EXPECT_GT(std::get<int>(rows[k].at("Money reward")), std::get<int>(rows[k - 1].at("Money reward")));
     }
+}
+
+TEST(CSVReader, AMissingTableIsASetUpError) {
+    engine::testing::TestRuntime runtime;
+    engine::Log::ClearCaptured();
+    EXPECT_THROW(CSVReader::Read("CSV/noSuchTable"), std::runtime_error);
+    EXPECT_TRUE(engine::Log::HasCaptured(engine::LogType::Error,
+                                         "[CSVReader] Read: Missing text resource CSV/noSuchTable"));
 }
 
 }  // namespace

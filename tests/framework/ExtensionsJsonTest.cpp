@@ -14,7 +14,6 @@
 
 namespace {
 
-using TavikEngine::ExtensionsJson;
 using TavikEngine::JsonData;
 using TavikEngine::JsonType;
 using TavikEngine::JsonWriter;

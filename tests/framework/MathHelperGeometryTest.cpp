@@ -206,7 +206,9 @@ TEST(MathHelperCornering, ArcThroughTheDestination) {
         EXPECT_NEAR(c.radius, radius, 1e-4f) << c.destination.ToString();
         ExpectNear(c.centre, centre);
         EXPECT_NEAR(radius, Vector3::Distance(centre, c.destination), 1e-4f);
-        if (c.arc > 0) EXPECT_NEAR(c.arc, MathHelper::GetArcDistance(Vector3::zero(), heading, c.destination), 1e-4f);
+        if (c.arc > 0) {
+            EXPECT_NEAR(c.arc, MathHelper::GetArcDistance(Vector3::zero(), heading, c.destination), 1e-4f);
+        }
     }
     // The same turn from another pose.
     Quaternion west = Quaternion::Euler(0, -90, 0);

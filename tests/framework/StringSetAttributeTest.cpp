@@ -21,7 +21,7 @@ TEST(StringSetAttribute, CallsItsProviderEachTimeTheSetIsRead) {
     });
     StringSetAttribute attribute("Demo", "Names");
     EXPECT_EQ(attribute._pStringSet(), (Texts{"a", "b"}));
-    attribute._pStringSet();
+    (void)attribute._pStringSet();
     EXPECT_EQ(calls, 2);
     StringSetAttribute::RegisterStringSetMethod("Demo", "Nothing", [] { return std::optional<Texts>(); });
     EXPECT_FALSE(StringSetAttribute("Demo", "Nothing")._pStringSet());

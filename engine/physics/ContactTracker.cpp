@@ -1,0 +1,225 @@
+#include "engine/physics/ContactTracker.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Statics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine::detail {
+
+namespace {
+// Trigger overlap needs the shapes to meet; Bullet keeps points up to 2 cm apart alive.
+constexpr float kTriggerGap = 1e-4f;
+
+const bool s_registered = Statics::Register([] { ContactTracker::Get().Clear(); });
+
+std::uint64_t KeyOf(const Collider& a, const Collider& b) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a.GetInstanceID())) << 32) |
+           static_cast<std::uint32_t>(b.GetInstanceID());
+}
+
+Vector3 BodyVelocity(const Collider& collider) {
+    const Rigidbody* body = collider.attachedRigidbody();
+    return body != nullptr ? body->velocity() : Vector3::zero();
+}
+
+template <typename Fn>
+void Guarded(const Behaviour& behaviour, const char* callback, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(callback) + " of '" + behaviour.name() + "' threw: " + e.what(), &behaviour);
+    }
+}
+}  // namespace
+
+int ContactTracker::ReceiversOf(Collider& collider, SceneObject* targets[2]) {
+    int count = 0;
+    ReceiverCache spare;
+    ReceiverCache& own = collider._binding ? collider._binding->receivers : spare;
+    if (own.Check(collider.sceneObject())) targets[count++] = &collider.sceneObject();
+    Rigidbody* body = collider.attachedRigidbody();
+    if (body != nullptr && &body->sceneObject() != &collider.sceneObject()) {
+        ReceiverCache& bodyCache = body->_binding ? body->_binding->receivers : spare;
+        if (bodyCache.Check(body->sceneObject())) targets[count++] = &body->sceneObject();
+    }
+    return count;
+}
+
+bool ContactTracker::HasReceivers(Collider& collider) {
+    SceneObject* targets[2] = {};
+    return ReceiversOf(collider, targets) > 0;
+}
+
+ContactTracker& ContactTracker::Get() {
+    static ContactTracker tracker;
+    return tracker;
+}
+
+void ContactTracker::Clear() {
+    _pairs.clear();
+    _touches.clear();
+    _points.clear();
+    _impulses.clear();
+    _events.clear();
+}
+
+void ContactTracker::Process(PhysicsWorld& world) {
+    Collect(world);
+    Match();
+    // Delivery may run any game code, including code that steps or clears this tracker.
+    std::vector<Event> events = std::move(_events);
+    _events.clear();
+    const Contacts contacts{std::move(_points), std::move(_impulses)};
+    _points.clear();
+    _impulses.clear();
+    for (const Event& event : events) Deliver(event, contacts);
+}
+
+// [SECTION] Reading the manifolds ------------------------------------------------------------
+
+void ContactTracker::Collect(PhysicsWorld& world) {
+    _touches.clear();
+    _points.clear();
+    _impulses.clear();
+    btDispatcher& dispatcher = *world.world().getDispatcher();
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        const int count = manifold->getNumContacts();
+        if (count == 0) continue;
+        const ProxyInfo* info0 = PhysicsWorld::InfoOf(manifold->getBody0());
+        const ProxyInfo* info1 = PhysicsWorld::InfoOf(manifold->getBody1());
+        if (info0 == nullptr || info1 == nullptr) continue;
+        const bool trigger = info0->trigger || info1->trigger;
+        if (!trigger && !info0->dynamic && !info1->dynamic) continue;
+        const std::size_t firstTouch = _touches.size();
+        bool wantsPoints = false;
+        for (int p = 0; p < count; ++p) {
+            const btManifoldPoint& point = manifold->getContactPoint(p);
+            if (trigger && point.getDistance() > kTriggerGap) continue;
+            Collider* c0 = PhysicsWorld::ColliderOf(manifold->getBody0(), point.m_index0);
+            Collider* c1 = PhysicsWorld::ColliderOf(manifold->getBody1(), point.m_index1);
+            if (c0 == nullptr || c1 == nullptr || c0 == c1) continue;
+            const bool firstIsA = c0->GetInstanceID() < c1->GetInstanceID();
+            Collider* a = firstIsA ? c0 : c1;
+            Collider* b = firstIsA ? c1 : c0;
+            const std::uint64_t key = KeyOf(*a, *b);
+            std::size_t t = firstTouch;
+            while (t < _touches.size() && _touches[t].key != key) ++t;
+            if (t == _touches.size()) {
+                _touches.push_back({key, a, b, trigger, 0, 0});
+                wantsPoints = !trigger && (HasReceivers(*a) || HasReceivers(*b));
+            }
+            // Points are kept only for the first pair of a manifold, so each pair's points stay
+            // contiguous; a manifold spanning several collider pairs is rare (compound bodies).
+            if (!wantsPoints || t != firstTouch) continue;
+            Touch& touch = _touches[t];
+            if (touch.pointCount == 0) touch.firstPoint = _points.size();
+            const Vector3 normalOnB = FromBt(point.m_normalWorldOnB);  // points from body1 to body0
+            const Vector3 towardsA = firstIsA ? normalOnB : -normalOnB;
+            _points.push_back({(FromBt(point.getPositionWorldOnA()) + FromBt(point.getPositionWorldOnB())) * 0.5f,
+                               towardsA, point.getDistance(), a, b});
+            _impulses.push_back(towardsA * point.getAppliedImpulse());
+            ++touch.pointCount;
+        }
+    }
+}
+
+void ContactTracker::Match() {
+    ++_stamp;
+    for (const Touch& touch : _touches) {
+        auto [it, inserted] = _pairs.try_emplace(touch.key);
+        Pair& pair = it->second;
+        if (!inserted && pair.stamp == _stamp) continue;  // the pair came up in another manifold
+        if (inserted) {
+            pair.a = touch.a;
+            pair.b = touch.b;
+            pair.trigger = touch.trigger;
+        }
+        pair.stamp = _stamp;
+        _events.push_back({inserted ? Phase::Enter : Phase::Stay, pair.a, pair.b, pair.trigger, touch.firstPoint,
+                           touch.pointCount});
+    }
+    for (auto it = _pairs.begin(); it != _pairs.end();) {
+        if (it->second.stamp == _stamp) {
+            ++it;
+            continue;
+        }
+        _events.push_back({Phase::Exit, it->second.a, it->second.b, it->second.trigger, 0, 0});
+        it = _pairs.erase(it);
+    }
+}
+
+// [SECTION] Delivery -------------------------------------------------------------------------
+
+void ContactTracker::Deliver(const Event& event, const Contacts& contacts) {
+    Collider* a = event.a.get();
+    Collider* b = event.b.get();
+    if (a != nullptr && b != nullptr && a->sceneObject().activeInHierarchy()) DeliverSide(event, contacts, *a, *b, true);
+    a = event.a.get();
+    b = event.b.get();
+    if (a != nullptr && b != nullptr && b->sceneObject().activeInHierarchy()) DeliverSide(event, contacts, *b, *a, false);
+}
+
+void ContactTracker::DeliverSide(const Event& event, const Contacts& contacts, Collider& self, Collider& other,
+                                 bool selfIsA) {
+    SceneObject* targets[2] = {};
+    const int targetCount = ReceiversOf(self, targets);
+    if (targetCount == 0) return;
+
+    Collision collision;
+    if (!event.trigger) {
+        collision.collider = &other;
+        collision.rigidbody = other.attachedRigidbody();
+        collision.transform = collision.rigidbody != nullptr ? &collision.rigidbody->transform() : &other.transform();
+        collision.gameObject = &collision.transform->sceneObject();
+        collision.relativeVelocity = BodyVelocity(other) - BodyVelocity(self);
+        for (std::size_t i = 0; i < event.pointCount; ++i) {
+            ContactPoint point = contacts.points[event.firstPoint + i];
+            Vector3 impulse = contacts.impulses[event.firstPoint + i];
+            if (!selfIsA) {
+                point.normal = -point.normal;
+                impulse = -impulse;
+            }
+            point.thisCollider = &self;
+            point.otherCollider = &other;
+            collision.contacts.push_back(point);
+            collision.impulse += impulse;
+        }
+    }
+
+    Ref<Collider> otherRef(&other);
+    std::vector<Ref<Behaviour>> receivers;
+    for (int i = 0; i < targetCount; ++i) {
+        for (Component* component : targets[i]->components()) {
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component); behaviour != nullptr && behaviour->HasAwoken()) {
+                receivers.emplace_back(behaviour);
+            }
+        }
+    }
+    for (const Ref<Behaviour>& ref : receivers) {
+        Behaviour* receiver = ref.get();
+        Collider* live = otherRef.get();
+        if (receiver == nullptr || live == nullptr) continue;
+        if (event.trigger) {
+            switch (event.phase) {
+                case Phase::Enter: Guarded(*receiver, "OnTriggerEnter", [&] { receiver->OnTriggerEnter(*live); }); break;
+                case Phase::Stay: Guarded(*receiver, "OnTriggerStay", [&] { receiver->OnTriggerStay(*live); }); break;
+                case Phase::Exit: Guarded(*receiver, "OnTriggerExit", [&] { receiver->OnTriggerExit(*live); }); break;
+            }
+            continue;
+        }
+        switch (event.phase) {
+            case Phase::Enter: Guarded(*receiver, "OnCollisionEnter", [&] { receiver->OnCollisionEnter(collision); }); break;
+            case Phase::Stay: Guarded(*receiver, "OnCollisionStay", [&] { receiver->OnCollisionStay(collision); }); break;
+            case Phase::Exit: Guarded(*receiver, "OnCollisionExit", [&] { receiver->OnCollisionExit(collision); }); break;
+        }
+    }
+}
+
+}  // namespace engine::detail

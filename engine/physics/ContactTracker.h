@@ -1,0 +1,78 @@
+#pragma once
+// Engine-internal: turns Bullet's contact manifolds into trigger and collision enter, stay
+// and exit callbacks, once per fixed step.
+//
+// A pair is touching when its manifold has a point (triggers: a point with no gap). Pairs are
+// remembered between steps by the two colliders' instance ids; a pair that stops touching, or
+// whose collider leaves the world (disabled, deactivated), gets its exit at the next step.
+// Callbacks go to every behaviour (enabled or not) on each collider's object and on its body's
+// object, on sides whose object is active. A pair whose collider was destroyed ends silently:
+// there is no collider left to name. Callbacks may destroy anything: every target is looked up
+// again through its handle before it is called.
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/physics/Collider.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace engine::detail {
+
+class PhysicsWorld;
+
+class ContactTracker {
+public:
+    static ContactTracker& Get();
+    /// Reads the manifolds of the step just taken and raises the callbacks.
+    void Process(PhysicsWorld& world);
+    void Clear();
+
+private:
+    enum class Phase : std::uint8_t { Enter, Stay, Exit };
+    struct Pair {
+        Ref<Collider> a, b;
+        bool trigger = false;
+        std::uint32_t stamp = 0;
+    };
+    struct Touch {
+        std::uint64_t key;
+        Collider* a;
+        Collider* b;
+        bool trigger;
+        std::size_t firstPoint, pointCount;  ///< into _points, seen from a
+    };
+    struct Event {
+        Phase phase;
+        Ref<Collider> a, b;
+        bool trigger;
+        std::size_t firstPoint, pointCount;
+    };
+
+    /// The step's contact points, copied so delivery can't be disturbed by a nested step.
+    struct Contacts {
+        std::vector<ContactPoint> points;
+        std::vector<Vector3> impulses;
+    };
+
+    /// The objects whose behaviours hear about `collider`'s contacts (its own, its body's).
+    static int ReceiversOf(Collider& collider, SceneObject* targets[2]);
+    static bool HasReceivers(Collider& collider);
+    void Collect(PhysicsWorld& world);
+    void Match();
+    void Deliver(const Event& event, const Contacts& contacts);
+    void DeliverSide(const Event& event, const Contacts& contacts, Collider& self, Collider& other, bool selfIsA);
+
+    std::unordered_map<std::uint64_t, Pair> _pairs;
+    std::vector<Touch> _touches;
+    std::vector<ContactPoint> _points;
+    std::vector<Vector3> _impulses;  ///< impulse per point, seen from a
+    std::vector<Event> _events;
+    std::uint32_t _stamp = 0;
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,262 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine::detail {
+
+namespace {
+std::unique_ptr<PhysicsWorld>& TheWorld() {
+    static std::unique_ptr<PhysicsWorld> world;
+    return world;
+}
+const bool s_registered = Statics::Register([] { TheWorld().reset(); });
+
+// Pairs enter the narrow phase only when PairWanted says so.
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+        const ProxyInfo* a = PhysicsWorld::InfoOf(static_cast<btCollisionObject*>(proxy0->m_clientObject));
+        const ProxyInfo* b = PhysicsWorld::InfoOf(static_cast<btCollisionObject*>(proxy1->m_clientObject));
+        return a != nullptr && b != nullptr && PhysicsWorld::PairWanted(*a, *b);
+    }
+};
+
+bool Moved(const Vector3& a, const Vector3& b) { return a.x != b.x || a.y != b.y || a.z != b.z; }
+bool Moved(const Quaternion& a, const Quaternion& b) { return a.x != b.x || a.y != b.y || a.z != b.z || a.w != b.w; }
+}  // namespace
+
+bool ReceiverCache::Check(const SceneObject& object) {
+    if (object.componentCount() == componentCount) return hasReceivers;
+    componentCount = object.componentCount();
+    hasReceivers = false;
+    for (Component* component : object.components()) {
+        if (dynamic_cast<Behaviour*>(component) == nullptr) continue;
+        if (dynamic_cast<Collider*>(component) != nullptr || dynamic_cast<Rigidbody*>(component) != nullptr) continue;
+        hasReceivers = true;
+        break;
+    }
+    return hasReceivers;
+}
+
+PhysicsWorld& PhysicsWorld::Get() {
+    auto& world = TheWorld();
+    if (!world) {
+        world = std::make_unique<PhysicsWorld>();
+        world->_hook = Runtime::AddHook(FramePhase::Physics, [] {
+            if (PhysicsWorld* w = Peek()) w->Step(Time::deltaTime());
+        });
+    }
+    return *world;
+}
+
+PhysicsWorld* PhysicsWorld::Peek() { return TheWorld().get(); }
+
+PhysicsWorld::PhysicsWorld()
+    : _config(std::make_unique<btDefaultCollisionConfiguration>()),
+      _dispatcher(std::make_unique<btCollisionDispatcher>(_config.get())),
+      _broadphase(std::make_unique<btDbvtBroadphase>()),
+      _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      _filter(std::make_unique<PairFilter>()),
+      _world(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get())) {
+    _world->getPairCache()->setOverlapFilterCallback(_filter.get());
+    // Static objects sleep and are refreshed by hand when they move.
+    _world->setForceUpdateAllAabbs(false);
+    _world->setGravity(ToBt(Physics::gravity()));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Bullet objects belong to their components; take them out before the world goes.
+    for (ColliderBinding* b : _free) _world->removeCollisionObject(b->object.get());
+    for (BodyBinding* b : _bodies) _world->removeRigidBody(b->body.get());
+}
+
+// [SECTION] Membership -----------------------------------------------------------------------
+
+void PhysicsWorld::AddFree(ColliderBinding& binding) {
+    _world->addCollisionObject(binding.object.get(), -1, -1);
+    binding.listIndex = _free.size();
+    _free.push_back(&binding);
+}
+
+void PhysicsWorld::RemoveFree(ColliderBinding& binding) {
+    _world->removeCollisionObject(binding.object.get());
+    const std::size_t i = binding.listIndex;
+    if (i < _free.size() && _free[i] == &binding) {
+        _free[i] = _free.back();
+        _free[i]->listIndex = i;
+        _free.pop_back();
+    }
+}
+
+void PhysicsWorld::AddBody(BodyBinding& binding) {
+    _world->addRigidBody(binding.body.get(), -1, -1);
+    binding.listIndex = _bodies.size();
+    _bodies.push_back(&binding);
+}
+
+void PhysicsWorld::RemoveBody(BodyBinding& binding) {
+    _world->removeRigidBody(binding.body.get());
+    const std::size_t i = binding.listIndex;
+    if (i < _bodies.size() && _bodies[i] == &binding) {
+        _bodies[i] = _bodies.back();
+        _bodies[i]->listIndex = i;
+        _bodies.pop_back();
+    }
+}
+
+void PhysicsWorld::Refilter(btCollisionObject& object) {
+    if (auto* body = btRigidBody::upcast(&object)) {
+        _world->removeRigidBody(body);
+        _world->addRigidBody(body, -1, -1);
+    } else {
+        _world->removeCollisionObject(&object);
+        _world->addCollisionObject(&object, -1, -1);
+    }
+}
+
+void PhysicsWorld::RefilterAll() {
+    for (ColliderBinding* b : _free) Refilter(*b->object);
+    for (BodyBinding* b : _bodies) Refilter(*b->body);
+}
+
+void PhysicsWorld::ApplyGravity(const Vector3& gravity) {
+    _world->setGravity(ToBt(gravity));
+    for (BodyBinding* b : _bodies) {
+        if (b->info.dynamic && b->owner->useGravity()) {
+            b->body->setGravity(ToBt(gravity));
+            b->body->activate(true);
+        }
+    }
+}
+
+// [SECTION] Lookups --------------------------------------------------------------------------
+
+const ProxyInfo* PhysicsWorld::InfoOf(const btCollisionObject* object) {
+    return object != nullptr ? static_cast<const ProxyInfo*>(object->getUserPointer()) : nullptr;
+}
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) {
+    const ProxyInfo* info = InfoOf(object);
+    if (info == nullptr) return nullptr;
+    if (info->kind != ProxyKind::Body) return info->collider;
+    const auto& colliders = info->bodyBinding->colliders;
+    if (colliders.empty()) return nullptr;
+    if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < colliders.size()) return colliders[static_cast<std::size_t>(childIndex)]->owner;
+    return colliders[0]->owner;
+}
+
+bool PhysicsWorld::PairWanted(const ProxyInfo& a, const ProxyInfo& b) {
+    if (!LayersCollide(a.layer, b.layer)) return false;
+    if (a.body != nullptr && a.body == b.body) return false;
+    if (!a.moving && !b.moving) return false;
+    if (a.dynamic || b.dynamic) return true;
+    // Kinematic things, controllers and statics only need each other to report triggers.
+    return a.trigger || b.trigger;
+}
+
+// [SECTION] Stepping -------------------------------------------------------------------------
+
+void PhysicsWorld::SyncTransforms() {
+    std::vector<Collider*> rebuild;
+    for (ColliderBinding* b : _free) {
+        if (Moved(b->owner->transform().lossyScale(), b->builtScale)) {
+            rebuild.push_back(b->owner);
+            continue;
+        }
+        SyncFree(*b);
+    }
+    for (Collider* collider : rebuild) collider->RebuildShape();
+    for (BodyBinding* b : _bodies) SyncBody(*b);
+}
+
+void PhysicsWorld::SyncFree(ColliderBinding& b) {
+    const int layer = b.owner->sceneObject().layer();
+    if (layer != b.info.layer) {
+        b.info.layer = layer;
+        Refilter(*b.object);
+    }
+    Vector3 position;
+    Quaternion rotation;
+    b.owner->FramePose(position, rotation);
+    if (!Moved(position, b.lastPosition) && !Moved(rotation, b.lastRotation)) return;
+    const Bounds before = b.reportsGeometry ? b.owner->bounds() : Bounds();
+    b.lastPosition = position;
+    b.lastRotation = rotation;
+    b.object->setWorldTransform(ToBt(position, rotation));
+    _world->updateSingleAabb(b.object.get());
+    if (b.reportsGeometry) {
+        Collider::geometryChanged().Invoke(before);
+        Collider::geometryChanged().Invoke(b.owner->bounds());
+    }
+}
+
+void PhysicsWorld::SyncBody(BodyBinding& b) {
+    Rigidbody& owner = *b.owner;
+    const Transform& t = owner.transform();
+    const int layer = owner.sceneObject().layer();
+    if (layer != b.info.layer) {
+        b.info.layer = layer;
+        Refilter(*b.body);
+    }
+    if (b.shapeDirty || Moved(t.lossyScale(), b.lastScale)) owner.RebuildShape();
+    Vector3 position = t.position();
+    Quaternion rotation = t.rotation();
+    bool moved = Moved(position, b.lastPosition) || Moved(rotation, b.lastRotation);
+    if (b.pendingPose) {
+        position = b.pendingPosition;
+        rotation = b.pendingRotation;
+        b.pendingPose = false;
+        b.writeBack = true;
+        moved = true;
+    }
+    if (!moved) return;
+    b.lastPosition = position;
+    b.lastRotation = rotation;
+    const btTransform pose = ToBt(position, rotation);
+    if (b.motion) {
+        b.motion->setWorldTransform(pose);  // Bullet moves kinematic bodies there over the step
+    } else {
+        b.body->setWorldTransform(pose);
+        b.body->setInterpolationWorldTransform(pose);
+        b.body->activate(true);
+    }
+}
+
+void PhysicsWorld::WriteBack() {
+    for (BodyBinding* b : _bodies) {
+        const bool write = b->info.dynamic ? b->body->isActive() : b->writeBack;
+        b->writeBack = false;
+        if (!write) continue;
+        const btTransform& pose = b->body->getWorldTransform();
+        Transform& t = b->owner->transform();
+        t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        b->lastPosition = t.position();
+        b->lastRotation = t.rotation();
+    }
+    for (ColliderBinding* b : _free) {
+        if (b->followsBody) SyncFree(*b);
+    }
+}
+
+void PhysicsWorld::Step(float dt) {
+    if (dt <= 0.0f) return;
+    SyncTransforms();
+    for (BodyBinding* b : _bodies) {
+        if (!b->info.dynamic || !b->body->isActive()) continue;
+        const float linear = std::max(0.0f, 1.0f - b->owner->drag() * dt);
+        const float angular = std::max(0.0f, 1.0f - b->owner->angularDrag() * dt);
+        if (linear != 1.0f) b->body->setLinearVelocity(b->body->getLinearVelocity() * linear);
+        if (angular != 1.0f) b->body->setAngularVelocity(b->body->getAngularVelocity() * angular);
+    }
+    _world->stepSimulation(dt, 0, dt);
+    WriteBack();
+    ContactTracker::Get().Process(*this);
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,162 @@
+#pragma once
+// Engine-internal: the Bullet world behind the physics components. Game code uses Physics,
+// the colliders, Rigidbody and CharacterController; only engine/physics includes this.
+//
+// Every collider is either a part of a rigid body's shape (solid colliders under a Rigidbody)
+// or a collision object of its own (static colliders, triggers, mesh colliders and character
+// controllers). Each Bullet object carries a ProxyInfo as its user pointer, which is all the
+// filters and queries need to know about it.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class SceneObject;
+
+namespace detail {
+
+inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btTransform ToBt(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+/// A Bullet shape with whatever it borrows its data from (triangle meshes).
+struct OwnedShape {
+    std::unique_ptr<btStridingMeshInterface> mesh;  ///< declared first: outlives the shape
+    std::unique_ptr<btCollisionShape> shape;
+};
+
+struct BodyBinding;
+
+enum class ProxyKind : std::uint8_t { Static, Trigger, Body, Controller };
+
+/// What the filters and queries know about one Bullet object.
+struct ProxyInfo {
+    ProxyKind kind = ProxyKind::Static;
+    int layer = 0;
+    /// The body this object is or follows; null for free colliders.
+    const Rigidbody* body = nullptr;
+    bool dynamic = false;  ///< A simulated (non-kinematic) rigid body.
+    bool moving = false;   ///< Bodies, controllers and colliders riding on a body.
+    bool trigger = false;
+    /// The collider of a free object; for bodies see the body's collider list.
+    Collider* collider = nullptr;
+    BodyBinding* bodyBinding = nullptr;  ///< set for kind Body
+};
+
+/// Remembers whether an object has behaviours that may take contact callbacks, so contact
+/// dispatch skips plain physics objects without walking their components every step.
+struct ReceiverCache {
+    std::size_t componentCount = static_cast<std::size_t>(-1);
+    bool hasReceivers = false;
+    bool Check(const SceneObject& object);
+};
+
+/// The Bullet side of one collider.
+struct ColliderBinding {
+    Collider* owner = nullptr;
+    OwnedShape shape;
+    Vector3 builtScale;           ///< lossy scale the shape was built for
+    ProxyInfo info;
+    std::unique_ptr<btCollisionObject> object;  ///< free colliders only
+    Rigidbody* body = nullptr;    ///< set while the collider is part of a body's shape
+    int childIndex = -1;          ///< index in the body's compound
+    std::size_t listIndex = 0;    ///< slot in the world's free list
+    Vector3 lastPosition;         ///< pose last pushed to Bullet
+    Quaternion lastRotation;
+    bool followsBody = false;     ///< a trigger riding on a rigid body
+    bool reportsGeometry = false; ///< a static solid collider (the navigation's source)
+    ReceiverCache receivers;
+};
+
+/// The Bullet side of one rigid body.
+struct BodyBinding {
+    Rigidbody* owner = nullptr;
+    ProxyInfo info;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btDefaultMotionState> motion;  ///< kinematic bodies only
+    btEmptyShape empty;
+    std::vector<ColliderBinding*> colliders;
+    std::size_t listIndex = 0;
+    Vector3 lastPosition;   ///< pose last written to (or read from) the transform
+    Quaternion lastRotation;
+    Vector3 lastScale;
+    bool shapeDirty = true;
+    bool pendingPose = false;  ///< MovePosition/MoveRotation wait for the step
+    bool writeBack = false;    ///< a kinematic body moved by the step: copy its pose to the transform
+    Vector3 pendingPosition;
+    Quaternion pendingRotation;
+    ReceiverCache receivers;
+};
+
+class PhysicsWorld {
+public:
+    /// The world, created with its Physics hook on first use.
+    static PhysicsWorld& Get();
+    /// The world if it exists; null before first use and after a reset.
+    static PhysicsWorld* Peek();
+
+    btDiscreteDynamicsWorld& world() { return *_world; }
+
+    /// Free colliders: static and trigger volumes, mesh colliders, character controllers.
+    void AddFree(ColliderBinding& binding);
+    void RemoveFree(ColliderBinding& binding);
+    void AddBody(BodyBinding& binding);
+    void RemoveBody(BodyBinding& binding);
+    /// Re-adds an object so its filter data (layer, trigger, kind) take effect.
+    void Refilter(btCollisionObject& object);
+    /// Re-adds everything (the layer matrix changed).
+    void RefilterAll();
+
+    /// Pushes moved transforms into Bullet (free colliders and bodies).
+    void SyncTransforms();
+    /// One fixed step: sync, simulate, write back, contact callbacks.
+    void Step(float dt);
+    void ApplyGravity(const Vector3& gravity);
+
+    [[nodiscard]] const std::vector<BodyBinding*>& bodies() const { return _bodies; }
+    [[nodiscard]] const std::vector<ColliderBinding*>& freeColliders() const { return _free; }
+
+    /// Resolves the collider a Bullet object (and compound child) stands for.
+    static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+    static const ProxyInfo* InfoOf(const btCollisionObject* object);
+    /// True when objects on these layers collide.
+    static bool LayersCollide(int a, int b);
+    /// True when the pair takes part in the narrow phase.
+    static bool PairWanted(const ProxyInfo& a, const ProxyInfo& b);
+
+    PhysicsWorld();
+    ~PhysicsWorld();
+
+private:
+    void SyncFree(ColliderBinding& binding);
+    void SyncBody(BodyBinding& binding);
+    void WriteBack();
+
+    std::unique_ptr<btDefaultCollisionConfiguration> _config;
+    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<btBroadphaseInterface> _broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
+    std::unique_ptr<btOverlapFilterCallback> _filter;
+    std::unique_ptr<btDiscreteDynamicsWorld> _world;
+    std::vector<ColliderBinding*> _free;
+    std::vector<BodyBinding*> _bodies;
+    EventToken _hook = 0;
+};
+
+}  // namespace detail
+}  // namespace engine
