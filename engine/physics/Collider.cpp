@@ -87,13 +87,11 @@ bool Collider::ContainsPoint(const Vector3& worldPoint) const {
 
 void Collider::AppendTriangles(std::vector<Vector3>& vertices, std::vector<int>& indices) const {
     const std::size_t firstVertex = vertices.size();
-    const std::size_t firstIndex = indices.size();
     AppendLocalTriangles(transform().lossyScale(), vertices, indices);
     Vector3 position;
     Quaternion rotation;
     FramePose(position, rotation);
     for (std::size_t i = firstVertex; i < vertices.size(); ++i) vertices[i] = position + rotation * vertices[i];
-    for (std::size_t i = firstIndex; i < indices.size(); ++i) indices[i] += static_cast<int>(firstVertex);
 }
 
 void Collider::ShapeChanged() {
