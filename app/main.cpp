@@ -1,1 +1,22 @@
-int main() { return 0; }
+// isleclub: plays Isle Club in a window, or headless for a span of simulated time.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/Options.h"
+
+int main(int argc, char** argv) {
+    const Options options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "isleclub: %s\n%s", options.error.c_str(), UsageText());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(UsageText(), stdout);
+        return 0;
+    }
+    if (!StartUp(options)) return 1;
+    return options.headless ? RunHeadless(options) : RunWindowed(options);
+}

@@ -25,3 +25,6 @@ target_include_directories(isle_stb INTERFACE /usr/include/stb)
 add_library(isle_recast INTERFACE)
 target_include_directories(isle_recast INTERFACE /usr/include/recastnavigation)
 target_link_libraries(isle_recast INTERFACE DetourCrowd Detour DetourTileCache Recast)
+
+# cpp-httplib serves loopback HTTP in the network tests; Debian builds it as a library.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)

@@ -16,7 +16,8 @@ public:
     static void dataPath(std::string path);
     /// Folder of packaged files read as files (assets/streaming).
     [[nodiscard]] static std::string streamingAssetsPath();
-    /// Folder where the player's data lives: $XDG_DATA_HOME/isleclub, else ~/.local/share/isleclub,
+    /// Folder where the player's data lives: $XDG_DATA_HOME/isleclub (when absolute), else
+    /// ~/.local/share/isleclub,
     /// unless set (the --data-dir option). Created on first use.
     [[nodiscard]] static const std::string& persistentDataPath();
     static void persistentDataPath(std::string path);
@@ -38,8 +39,9 @@ public:
     [[nodiscard]] static int targetFrameRate();
     static void targetFrameRate(int fps);
 
-    /// Adds a hook that runs once before the first scene loads (a static load hook).
-    /// Hooks added after that moment run at once.
+    /// Adds a hook that runs once before the first scene loads (a static load hook). Hooks
+    /// live for the process and run again for each fresh runtime (each test); hooks added
+    /// after start-up run at once.
     static void RegisterLoadHook(std::function<void()> hook);
     /// Runs the load hooks that have not run yet (the runtime calls it before the first load).
     static void RunLoadHooks();

@@ -300,3 +300,6 @@ bool RegisterType(std::string_view fullName, void (*describe)(TypeBuilder<T>&)) 
     [[maybe_unused]] static const bool ISLE_CONCAT(s_isleRegistered_, __LINE__) =              \
         ::engine::RegisterType<Type>(FullName, &ISLE_CONCAT(IsleDescribe_, __LINE__));          \
     static void ISLE_CONCAT(IsleDescribe_, __LINE__)([[maybe_unused]] ::engine::TypeBuilder<Type> & type)
+
+// Components register through AddComponentOfType, defined with SceneObject.
+#include "engine/core/SceneObject.h"

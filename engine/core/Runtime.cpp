@@ -6,6 +6,7 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
 
 namespace engine {
 
@@ -52,6 +53,7 @@ void Runtime::Frame() {
     Time::BeginFrame();
     RunHooks(FramePhase::Input);
     RunHooks(FramePhase::Services);
+    Prefs::Tick(Time::realtimeSinceStartupAsDouble());
     ObjectLifecycle::RunPendingStarts();
     RunFixedSteps();
     FrameLists::Run(FrameLists::Update);
@@ -78,6 +80,7 @@ void Runtime::Shutdown() {
     ObjectLifecycle::BroadcastQuit();
     Application::quitting().Invoke();
     RunHooks(FramePhase::Quit);
+    Prefs::Close();  // last: quit listeners may still write
     Application::isPlaying(false);
 }
 

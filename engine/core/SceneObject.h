@@ -147,14 +147,31 @@ template <typename T>
 
 namespace detail {
 
+// True when T (or a base between T and Behaviour) overrides the callback. An override that
+// can't be named from here (a protected one) is assumed present: dispatching it is only slower.
+#define ISLE_OVERRIDES(Callback)                                                             \
+    template <typename T>                                                                    \
+    constexpr bool Overrides##Callback() {                                                   \
+        if constexpr (requires { &T::Callback; }) {                                          \
+            return !std::is_same_v<decltype(&T::Callback), void (Behaviour::*)()>;           \
+        } else {                                                                             \
+            return true;                                                                     \
+        }                                                                                    \
+    }
+ISLE_OVERRIDES(Update)
+ISLE_OVERRIDES(LateUpdate)
+ISLE_OVERRIDES(FixedUpdate)
+ISLE_OVERRIDES(OnGUI)
+#undef ISLE_OVERRIDES
+
 template <typename T>
 constexpr std::uint8_t CallbackMaskOf() {
     std::uint8_t mask = 0;
     if constexpr (std::is_base_of_v<Behaviour, T>) {
-        if constexpr (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) mask |= kCallsUpdate;
-        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>) mask |= kCallsLateUpdate;
-        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) mask |= kCallsFixedUpdate;
-        if constexpr (!std::is_same_v<decltype(&T::OnGUI), void (Behaviour::*)()>) mask |= kCallsOnGUI;
+        if constexpr (OverridesUpdate<T>()) mask |= kCallsUpdate;
+        if constexpr (OverridesLateUpdate<T>()) mask |= kCallsLateUpdate;
+        if constexpr (OverridesFixedUpdate<T>()) mask |= kCallsFixedUpdate;
+        if constexpr (OverridesOnGUI<T>()) mask |= kCallsOnGUI;
     }
     return mask;
 }

@@ -1,0 +1,63 @@
+#include "app/Options.h"
+
+#include "engine/core/Format.h"
+
+namespace {
+bool TakeValue(const std::vector<std::string>& args, std::size_t& i, std::string& out, Options& options) {
+    if (i + 1 >= args.size()) {
+        options.error = args[i] + " needs a value";
+        return false;
+    }
+    out = args[++i];
+    return true;
+}
+}  // namespace
+
+Options ParseOptions(const std::vector<std::string>& args) {
+    Options options;
+    for (std::size_t i = 0; i < args.size() && options.error.empty(); ++i) {
+        const std::string& arg = args[i];
+        std::string value;
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--seconds") {
+            if (!TakeValue(args, i, value, options)) break;
+            const auto seconds = engine::Format::ParseDouble(value);
+            if (!seconds || *seconds < 0.0) {
+                options.error = "--seconds needs a number of seconds, not '" + value + "'";
+            } else {
+                options.seconds = *seconds;
+            }
+        } else if (arg == "--frames") {
+            if (!TakeValue(args, i, value, options)) break;
+            const auto frames = engine::Format::ParseLong(value);
+            if (!frames || *frames < 0) {
+                options.error = "--frames needs a whole number of frames, not '" + value + "'";
+            } else {
+                options.frames = static_cast<long>(*frames);
+            }
+        } else if (arg == "--data-dir") {
+            if (TakeValue(args, i, value, options)) options.dataDir = value;
+        } else {
+            options.error = "unknown option '" + arg + "'";
+        }
+    }
+    if (options.error.empty() && !options.headless && (options.seconds || options.frames)) {
+        options.error = "--seconds and --frames need --headless";
+    }
+    return options;
+}
+
+const char* UsageText() {
+    return "Usage: isleclub [--headless [--seconds S | --frames N]] [--data-dir DIR]\n"
+           "\n"
+           "Plays Isle Club in a window.\n"
+           "\n"
+           "  --headless     run without a window on simulated time and print a summary line\n"
+           "  --seconds S    with --headless: run S seconds of simulated time (default 5)\n"
+           "  --frames N     with --headless: run N frames of 1/60 s\n"
+           "  --data-dir DIR keep the player's progress in DIR instead of ~/.local/share/isleclub\n"
+           "  --help         show this text\n";
+}

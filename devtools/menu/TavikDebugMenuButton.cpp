@@ -1,0 +1,36 @@
+#include "devtools/menu/TavikDebugMenuButton.h"
+
+#include "devtools/menu/TavikDebugMenu.h"
+#include "devtools/menu/TavikDebugMenuManager.h"
+
+TavikDebugMenuButton::TavikDebugMenuButton(TavikDebugMenu& parentMenu, std::string buttonText, Action onPress)
+    : _parentMenu(&parentMenu), _buttonId(parentMenu.GenerateButtonId()), _buttonText(std::move(buttonText)),
+      _onPress(std::move(onPress)) {}
+
+TavikDebugMenuButton::TavikDebugMenuButton(TavikDebugMenu& parentMenu, TextProvider getButtonText, Action onPress)
+    : _parentMenu(&parentMenu), _buttonId(parentMenu.GenerateButtonId()), _getButtonText(std::move(getButtonText)),
+      _onPress(std::move(onPress)) {}
+
+TavikDebugMenuButton::TavikDebugMenuButton(TavikDebugMenu& parentMenu, std::shared_ptr<TavikDebugMenu> navigateToOnPress)
+    : _parentMenu(&parentMenu), _buttonId(parentMenu.GenerateButtonId()),
+      _buttonText(navigateToOnPress ? navigateToOnPress->_pDebugMenuName() : std::string()),
+      _navigateToOnPress(std::move(navigateToOnPress)) {}
+
+void TavikDebugMenuButton::RefreshButtonText() {
+    if (_getButtonText) _buttonText = _getButtonText();
+}
+
+void TavikDebugMenuButton::Press() {
+    // A press can rebuild the page below (going back) and so drop this page and button:
+    // both stay alive until the press is over.
+    std::shared_ptr<TavikDebugMenuButton> self = weak_from_this().lock();
+    std::shared_ptr<TavikDebugMenu> page = _parentMenu->weak_from_this().lock();
+    if (_onPress) {
+        _onPress();
+    } else if (_navigateToOnPress) {
+        if (TavikDebugMenuManager* host = TavikDebugMenuManager::_pInstance()) host->NavigateTo(_navigateToOnPress);
+    }
+    RefreshButtonText();
+}
+
+std::string TavikDebugMenuButton::ToString() const { return _buttonId + " [TavikDebugMenuButton]"; }

@@ -1,0 +1,38 @@
+#pragma once
+// Facts about the device the game runs on: the operating system, the processor and the
+// memory (the screen is engine::Screen). Tests may override any of them.
+
+#include <optional>
+#include <string>
+
+#include "engine/platform/Screen.h"  // the screen facts live with the window
+
+namespace engine {
+
+class SystemInfo {
+public:
+    /// The operating system with its version, such as "Linux 6.1.0 Debian GNU/Linux 12".
+    [[nodiscard]] static std::string operatingSystem();
+    /// Logical processors.
+    [[nodiscard]] static int processorCount();
+    /// The processor's model name.
+    [[nodiscard]] static std::string processorType();
+    /// Physical memory in megabytes.
+    [[nodiscard]] static int systemMemorySize();
+    /// Graphics memory in megabytes, as the renderer reports it (0 until then).
+    [[nodiscard]] static int graphicsMemorySize();
+    static void SetGraphicsMemorySize(int megabytes);
+    /// The device model ("PC" here).
+    [[nodiscard]] static std::string deviceModel();
+    /// A stable identifier of this device (the machine id), or empty when none can be read.
+    [[nodiscard]] static std::string deviceUniqueIdentifier();
+
+    /// Replace the facts above (tests); an empty text or 0 restores the real fact.
+    static void OverrideOperatingSystem(std::string text);
+    static void OverrideProcessorCount(int count);
+    static void OverrideSystemMemorySize(int megabytes);
+    /// Nothing restores the real identifier; an empty text stands for a device without one.
+    static void OverrideDeviceUniqueIdentifier(std::optional<std::string> id);
+};
+
+}  // namespace engine

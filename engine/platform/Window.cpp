@@ -1,0 +1,141 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Statics.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/GLBackend.h"
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+
+namespace {
+struct WindowState {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::string error;
+    float dpi = 96.0f;
+};
+
+WindowState& S() {
+    static auto* state = new WindowState();
+    return *state;
+}
+
+// A test that leaves its window open must not leak it into the next one.
+const bool s_registered = Statics::Register([] { Window::Close(); });
+
+void UpdateSize() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(S().window, &w, &h);
+    Screen::SetSize(w, h);
+    Input::SetScreenSize(w, h);
+}
+
+bool Fail(const std::string& what) {
+    S().error = what + ": " + SDL_GetError();
+    Log::Error(std::string(Window::LOG_TAG) + "Open: " + S().error);
+    Window::Close();
+    return false;
+}
+
+void HandleWindowEvent(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateSize(); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: Runtime::ReportFocus(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: Runtime::ReportFocus(false); break;
+        case SDL_WINDOWEVENT_MINIMIZED: Runtime::ReportPause(true); break;
+        case SDL_WINDOWEVENT_RESTORED: Runtime::ReportPause(false); break;
+        default: break;
+    }
+}
+}  // namespace
+
+bool Window::Open(const WindowOptions& options) {
+    WindowState& s = S();
+    if (s.window != nullptr) return true;
+    s.error.clear();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        s.error = std::string("no display: ") + SDL_GetError();
+        Log::Error(std::string(LOG_TAG) + "Open: " + s.error);
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (s.window == nullptr) return Fail("no window");
+    s.context = SDL_GL_CreateContext(s.window);
+    if (s.context == nullptr) return Fail("no OpenGL 3.3 core context");
+    SDL_GL_MakeCurrent(s.window, s.context);
+    if (epoxy_gl_version() < 33) {
+        SDL_SetError("OpenGL %d.%d only", epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+        return Fail("no OpenGL 3.3");
+    }
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    float ddpi = 0.0f;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(s.window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f) s.dpi = ddpi;
+    Screen::SetDpi(s.dpi);
+    UpdateSize();
+    RenderDevice::UseBackend(std::make_unique<GLBackend>());
+    Application::isBatchMode(false);
+    Log::Info(std::string(LOG_TAG) + "Open: " + std::to_string(width()) + "x" + std::to_string(height()) + ", " +
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return true;
+}
+
+void Window::Close() {
+    WindowState& s = S();
+    if (s.window == nullptr && s.context == nullptr) return;
+    // GL objects die with the context, so the backend goes first.
+    if (s.context != nullptr) RenderDevice::UseNullBackend();
+    if (s.context != nullptr) SDL_GL_DeleteContext(s.context);
+    if (s.window != nullptr) SDL_DestroyWindow(s.window);
+    s.context = nullptr;
+    s.window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::IsOpen() { return S().window != nullptr; }
+const std::string& Window::lastError() { return S().error; }
+
+bool Window::PumpEvents() {
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        Input::HandleSdlEvent(e);
+        switch (e.type) {
+            case SDL_QUIT: open = false; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+                HandleWindowEvent(e.window);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND: Runtime::ReportPause(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: Runtime::ReportPause(false); break;
+            default: break;
+        }
+    }
+    if (!open) Application::Quit();
+    return open;
+}
+
+void Window::SwapBuffers() {
+    if (S().window != nullptr) SDL_GL_SwapWindow(S().window);
+}
+
+int Window::width() { return Screen::width(); }
+int Window::height() { return Screen::height(); }
+float Window::dpi() { return S().dpi; }
+SDL_Window* Window::sdlWindow() { return S().window; }
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+// How the game window opens.
+
+#include <string>
+
+namespace engine {
+
+struct WindowOptions {
+    /// Size in pixels; portrait like a phone by default.
+    int width = 540;
+    int height = 960;
+    std::string title = "Isle Club";
+    bool resizable = true;
+    /// Opens the window unseen (tests draw and read it back without showing it).
+    bool hidden = false;
+    /// Waits for the display's refresh when presenting.
+    bool vsync = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,215 @@
+#include "engine/prefs/PrefsDatabase.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include "engine/core/DateTime.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
+
+namespace engine {
+
+namespace {
+
+// Marks the file as ours ("ISLE") so a foreign database is told apart from an empty one.
+constexpr int kApplicationId = 0x49534C45;
+constexpr int kSchemaVersion = 1;
+enum TypeCode { kInt = 1, kFloat = 2, kString = 3 };
+
+std::string Tag(const char* operation) { return std::string(Prefs::LOG_TAG) + operation + ": "; }
+
+int PragmaInt(sqlite3* db, const char* sql, bool& ok) {
+    sqlite3_stmt* stmt = nullptr;
+    int value = 0;
+    ok = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW;
+    if (ok) value = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    return value;
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+}
+
+std::optional<PrefValue> ReadValue(sqlite3_stmt* stmt) {
+    const int type = sqlite3_column_int(stmt, 1);
+    const int storage = sqlite3_column_type(stmt, 2);
+    if (type == kInt && storage == SQLITE_INTEGER) {
+        sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
+        if (v < INT_MIN || v > INT_MAX) return std::nullopt;
+        return PrefValue(static_cast<int>(v));
+    }
+    if (type == kFloat) {
+        // SQLite keeps NaN as NULL.
+        if (storage == SQLITE_NULL) return PrefValue(std::numeric_limits<float>::quiet_NaN());
+        if (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER) return PrefValue(static_cast<float>(sqlite3_column_double(stmt, 2)));
+        return std::nullopt;
+    }
+    if (type == kString && (storage == SQLITE_TEXT || storage == SQLITE_BLOB)) return PrefValue(ColumnText(stmt, 2));
+    return std::nullopt;
+}
+
+std::string FreeName(const std::string& base) {
+    std::error_code ec;
+    std::string name = base;
+    for (int n = 2; std::filesystem::exists(name, ec); ++n) name = base + "-" + std::to_string(n);
+    return name;
+}
+
+}  // namespace
+
+PrefsDatabase::~PrefsDatabase() { CloseConnection(); }
+
+bool PrefsDatabase::Open(const std::string& path, PrefMap& values) {
+    _path = path;
+    std::error_code ec;
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (!OpenConnection()) return false;
+    std::string damage = Inspect();
+    if (!damage.empty()) {
+        if (!MoveAside(damage) || !OpenConnection()) return false;
+    }
+    if (!CreateSchema() || !Prepare()) {
+        Log::Error(Tag("Open") + "Cannot prepare preference file " + _path + ": " + LastError() +
+                   "; preferences are kept in memory only");
+        CloseConnection();
+        return false;
+    }
+    Load(values);
+    return true;
+}
+
+bool PrefsDatabase::OpenConnection() {
+    CloseConnection();
+    if (sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        Log::Error(Tag("Open") + "Cannot open preference file " + _path + ": " + LastError() +
+                   "; preferences are kept in memory only");
+        CloseConnection();
+        return false;
+    }
+    sqlite3_extended_result_codes(_db, 1);
+    return true;
+}
+
+void PrefsDatabase::CloseConnection() {
+    sqlite3_finalize(_upsert);
+    sqlite3_finalize(_delete);
+    _upsert = _delete = nullptr;
+    if (_db) sqlite3_close(_db);
+    _db = nullptr;
+}
+
+std::string PrefsDatabase::Inspect() {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(_db, "PRAGMA integrity_check", -1, &stmt, nullptr) != SQLITE_OK) {
+        std::string why = "unreadable: " + LastError();
+        sqlite3_finalize(stmt);
+        return why;
+    }
+    int rc = sqlite3_step(stmt);
+    std::string result = rc == SQLITE_ROW ? ColumnText(stmt, 0) : "unreadable: " + LastError();
+    sqlite3_finalize(stmt);
+    if (result != "ok") return rc == SQLITE_ROW ? "integrity check failed: " + result : result;
+
+    bool ok = false;
+    const int appId = PragmaInt(_db, "PRAGMA application_id", ok);
+    const int version = PragmaInt(_db, "PRAGMA user_version", ok);
+    const int tables = PragmaInt(_db, "SELECT count(*) FROM sqlite_schema", ok);
+    if (appId == 0 && version == 0 && tables == 0) return {};  // a new file
+    if (appId != kApplicationId || version != kSchemaVersion) return "unknown schema";
+    const int columns = PragmaInt(_db,
+        "SELECT count(*) FROM pragma_table_info('prefs') WHERE name IN ('key', 'type', 'value')", ok);
+    return columns == 3 ? std::string() : "unknown schema";
+}
+
+bool PrefsDatabase::CreateSchema() {
+    return Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)") &&
+           Exec(("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str()) &&
+           Exec(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
+}
+
+bool PrefsDatabase::MoveAside(const std::string& reason) {
+    CloseConnection();
+    const std::string target = FreeName(_path + ".damaged-" + DateTime::UtcNow().ToString("yyyyMMdd-HHmmss"));
+    std::error_code ec;
+    std::filesystem::rename(_path, target, ec);
+    if (ec) {
+        Log::Error(Tag("Open") + "Damaged preference file " + _path + " (" + reason + ") could not be moved aside: " +
+                   ec.message() + "; preferences are kept in memory only");
+        return false;
+    }
+    // A journal left beside the damaged file belongs to it, not to the fresh one.
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        std::error_code ignored;
+        if (std::filesystem::exists(_path + suffix, ignored)) std::filesystem::rename(_path + suffix, target + suffix, ignored);
+    }
+    Log::Error(Tag("Open") + "Damaged preference file " + _path + " (" + reason + ") moved to " + target +
+               "; starting with empty preferences");
+    return true;
+}
+
+void PrefsDatabase::Load(PrefMap& values) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(_db, "SELECT key, type, value FROM prefs", -1, &stmt, nullptr) != SQLITE_OK) return;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        std::string key = ColumnText(stmt, 0);
+        if (std::optional<PrefValue> value = ReadValue(stmt)) {
+            values[key] = std::move(*value);
+        } else {
+            // Left in the file untouched; only a write to the key replaces it.
+            Log::Warning(Tag("Open") + "Skipped an unreadable value in " + _path + " for key: " + key);
+        }
+    }
+    sqlite3_finalize(stmt);
+}
+
+bool PrefsDatabase::Exec(const char* sql) { return sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+bool PrefsDatabase::Prepare() {
+    return sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1, &_upsert,
+                              nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v2(_db, "DELETE FROM prefs WHERE key = ?1", -1, &_delete, nullptr) == SQLITE_OK;
+}
+
+bool PrefsDatabase::Write(const std::string& key, const std::optional<PrefValue>& value) {
+    sqlite3_stmt* stmt = value ? _upsert : _delete;
+    sqlite3_reset(stmt);
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (value) {
+        if (const int* i = std::get_if<int>(&*value)) {
+            sqlite3_bind_int(stmt, 2, kInt);
+            sqlite3_bind_int(stmt, 3, *i);
+        } else if (const float* f = std::get_if<float>(&*value)) {
+            sqlite3_bind_int(stmt, 2, kFloat);
+            sqlite3_bind_double(stmt, 3, static_cast<double>(*f));
+        } else {
+            const std::string& s = std::get<std::string>(*value);
+            sqlite3_bind_int(stmt, 2, kString);
+            sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+        }
+    }
+    return sqlite3_step(stmt) == SQLITE_DONE;
+}
+
+bool PrefsDatabase::Commit(bool clearAll, const PrefChanges& changes) {
+    if (!_db) return false;
+    bool ok = Exec("BEGIN IMMEDIATE");
+    if (ok && clearAll) ok = Exec("DELETE FROM prefs");
+    for (auto it = changes.begin(); ok && it != changes.end(); ++it) ok = Write(it->first, it->second);
+    if (ok) ok = Exec("COMMIT");
+    if (!ok) {
+        Log::Error(Tag("Save") + "Commit to " + _path + " failed: " + LastError() + "; changes stay pending");
+        Exec("ROLLBACK");
+    }
+    return ok;
+}
+
+std::string PrefsDatabase::LastError() const { return _db ? sqlite3_errmsg(_db) : "out of memory"; }
+
+}  // namespace engine

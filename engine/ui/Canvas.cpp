@@ -1,0 +1,161 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/math/Mathf.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/CanvasSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIChanges.h"
+
+namespace engine {
+
+struct CanvasFields {
+    static void Describe(TypeBuilder<Canvas>& type) {
+        type.Base<Behaviour>()
+            .Field("_renderMode", &Canvas::_renderMode)
+            .Field("_worldCamera", &Canvas::_worldCamera)
+            .Field("_planeDistance", &Canvas::_planeDistance)
+            .Field("_sortingOrder", &Canvas::_sortingOrder)
+            .Field("_overrideSorting", &Canvas::_overrideSorting)
+            .Field("_referencePixelsPerUnit", &Canvas::_referencePixelsPerUnit);
+    }
+};
+
+ISLE_REGISTER_TYPE(Canvas, "engine.Canvas") { CanvasFields::Describe(type); }
+
+// [SECTION] UIChanges ------------------------------------------------------------------
+
+Canvas* UIChanges::CanvasOf(const Transform& transform) {
+    for (const SceneObject* object = &transform.sceneObject(); object != nullptr; object = object->parent()) {
+        if (Canvas* canvas = object->GetComponent<Canvas>(); canvas != nullptr && canvas->enabled()) return canvas;
+    }
+    return nullptr;
+}
+
+Canvas* UIChanges::RootCanvasOf(const Transform& transform) {
+    Canvas* root = nullptr;
+    for (const SceneObject* object = &transform.sceneObject(); object != nullptr; object = object->parent()) {
+        if (Canvas* canvas = object->GetComponent<Canvas>(); canvas != nullptr && canvas->enabled()) root = canvas;
+    }
+    return root;
+}
+
+void UIChanges::RectChanged(Transform& transform) {
+    if (Canvas* root = RootCanvasOf(transform)) root->dirty = true;
+}
+
+void UIChanges::GraphicChanged(Transform& transform) { RectChanged(transform); }
+
+// [SECTION] Canvas ---------------------------------------------------------------------
+
+Canvas::~Canvas() { CanvasSystem::Remove(*this); }
+
+void Canvas::Awake() {
+    if (dynamic_cast<RectTransform*>(&transform()) == nullptr) sceneObject().AddComponent<RectTransform>();
+}
+
+void Canvas::OnEnable() {
+    CanvasSystem::Add(*this);
+    dirty = true;
+    if (isRootCanvas()) DriveRootRect();
+    UIChanges::RectChanged(transform());
+}
+
+void Canvas::OnDisable() {
+    CanvasSystem::Remove(*this);
+    UIChanges::RectChanged(transform());
+}
+
+void Canvas::renderMode(RenderMode value) {
+    _renderMode = value;
+    dirty = true;
+    DriveRootRect();
+}
+
+void Canvas::worldCamera(Camera* value) {
+    _worldCamera = value;
+    DriveRootRect();
+}
+
+void Canvas::planeDistance(float value) {
+    _planeDistance = value;
+    DriveRootRect();
+}
+
+void Canvas::sortingOrder(int value) {
+    if (value == _sortingOrder) return;
+    _sortingOrder = value;
+    UIChanges::RectChanged(transform());
+}
+
+void Canvas::overrideSorting(bool value) {
+    _overrideSorting = value;
+    UIChanges::RectChanged(transform());
+}
+
+void Canvas::scaleFactor(float value) {
+    if (value <= 0.0f || value == _scaleFactor) return;
+    _scaleFactor = value;
+    DriveRootRect();
+}
+
+bool Canvas::isRootCanvas() const {
+    const SceneObject* p = sceneObject().parent();
+    return p == nullptr || UIChanges::CanvasOf(p->transform()) == nullptr;
+}
+
+Canvas* Canvas::rootCanvas() const {
+    Canvas* root = UIChanges::RootCanvasOf(transform());
+    return root != nullptr ? root : const_cast<Canvas*>(this);
+}
+
+RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
+
+Camera* Canvas::eventCamera() const {
+    const Canvas* root = rootCanvas();
+    switch (root->_renderMode) {
+        case RenderMode::ScreenSpaceOverlay: return nullptr;
+        case RenderMode::ScreenSpaceCamera: return root->_worldCamera.get();
+        case RenderMode::WorldSpace: return root->_worldCamera ? root->_worldCamera.get() : Camera::main();
+    }
+    return nullptr;
+}
+
+void Canvas::ForceUpdateCanvases() { CanvasSystem::Prepare(); }
+const std::vector<Canvas*>& Canvas::all() { return CanvasSystem::canvases(); }
+
+void Canvas::DriveRootRect() {
+    RectTransform* rt = rectTransform();
+    if (rt == nullptr || !isRootCanvas() || _renderMode == RenderMode::WorldSpace) return;
+    const Camera* camera = _renderMode == RenderMode::ScreenSpaceCamera ? _worldCamera.get() : nullptr;
+    Vector2 pixels(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    if (camera != nullptr) pixels = camera->pixelRect().size();
+    rt->anchorMin(Vector2::zero());
+    rt->anchorMax(Vector2::zero());
+    rt->pivot({0.5f, 0.5f});
+    rt->sizeDelta(pixels / _scaleFactor);
+    // Only changed values are written: every write marks the canvas for rebuild.
+    auto place = [rt](const Vector3& scale, const Quaternion& rotation, const Vector3& position) {
+        if (rt->localScale() != scale) rt->localScale(scale);
+        if (rt->rotation() != rotation) rt->rotation(rotation);
+        if (rt->position() != position) rt->position(position);
+    };
+    if (camera == nullptr) {
+        place(Vector3(_scaleFactor, _scaleFactor, 1.0f), Quaternion::identity(), Vector3(pixels.x * 0.5f, pixels.y * 0.5f, 0.0f));
+        return;
+    }
+    // Fill the camera's view at the plane distance: one canvas unit covers as many world
+    // units as one scaled pixel does there.
+    const float distance = _planeDistance;
+    const float worldHeight = camera->orthographic() ? camera->orthographicSize() * 2.0f
+                                                     : 2.0f * distance * std::tan(camera->fieldOfView() * 0.5f * Mathf::Deg2Rad);
+    const float unit = pixels.y > 0.0f ? worldHeight / pixels.y * _scaleFactor : 1.0f;
+    place(Vector3(unit, unit, unit), camera->transform().rotation(),
+          camera->transform().position() + camera->transform().forward() * distance);
+}
+
+}  // namespace engine

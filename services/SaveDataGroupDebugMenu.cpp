@@ -1,0 +1,85 @@
+// The debug pages of a save-data group and of one of its keys.
+
+#include "devtools/menu/TavikDebugMenuButton.h"
+#include "services/SaveDataGroup.h"
+
+namespace TavikEngine::SaveData {
+
+std::shared_ptr<TavikDebugMenu> SaveDataGroup::CreateDebugMenu() {
+    return std::make_shared<DebugMenu>(shared_from_this());
+}
+
+// ---- group page ----
+
+SaveDataGroup::DebugMenu::DebugMenu(std::shared_ptr<SaveDataGroup> group)
+    : TavikDebugMenu(group->_groupId), _group(std::move(group)) {}
+
+void SaveDataGroup::DebugMenu::OnPreShow() {
+    TavikDebugMenu::OnPreShow();
+    RemoveAllButtons();
+    AddButtons();
+}
+
+void SaveDataGroup::DebugMenu::AddButtons() {
+    std::shared_ptr<SaveDataGroup> group = _group;
+    AddInfoTextFunction([group] { return group->Serialize(); });
+    AddButton(std::make_shared<TavikDebugMenuButton>(*this, std::string("Save"), [group] { group->Save(); }));
+    AddButton(std::make_shared<TavikDebugMenuButton>(*this, std::string("Delete All"), [group] {
+        group->_isDebugLocked = false;
+        group->DeleteAll();
+        // The game's later writes, those at close included, must not bring the values back.
+        group->_isDebugLocked = true;
+    }));
+    for (const auto& keyData : group->_keyDataList) {
+        AddButton(std::make_shared<TavikDebugMenuButton>(*this, std::make_shared<DebugMenu_Key>(group, keyData)));
+    }
+}
+
+// ---- key page ----
+
+SaveDataGroup::DebugMenu_Key::DebugMenu_Key(std::shared_ptr<SaveDataGroup> group, std::shared_ptr<KeyData> keyData)
+    : TavikDebugMenu(keyData->_key), _group(std::move(group)), _keyData(std::move(keyData)) {
+    // The value field and its "Set" / "Cancel" row are drawn by the GUI layer through
+    // _pSerialized, _valueStrInput, SetValue and ResetValueInput.
+    AddButton(std::make_shared<TavikDebugMenuButton>(*this, std::string("Delete"), [this] { Delete(); }));
+    AddButton(std::make_shared<TavikDebugMenuButton>(
+        *this, TavikDebugMenuButton::TextProvider([this] { return std::string(_keyData->_isDebugLocked ? "Unlock" : "Lock"); }),
+        [this] { ToggleLock(); }));
+}
+
+void SaveDataGroup::DebugMenu_Key::OnPreShow() {
+    TavikDebugMenu::OnPreShow();
+    RefreshSerialized();
+    ResetValueInput();
+}
+
+void SaveDataGroup::DebugMenu_Key::RefreshSerialized() { _serialized = _group->SerializeEntry(_keyData->_key); }
+
+void SaveDataGroup::DebugMenu_Key::ResetValueInput() {
+    const ValueTypeData* data = GetValueTypeData(_keyData->_valueType);
+    if (!data) return;
+    _valueStrInput = _group->GetValue(_keyData->_key, *data).value_or("");
+}
+
+void SaveDataGroup::DebugMenu_Key::SetValue() {
+    const ValueTypeData* data = GetValueTypeData(_keyData->_valueType);
+    if (!data) return;
+    _keyData->_isDebugLocked = false;
+    _group->SetValue(_keyData->_key, _valueStrInput, *data);
+    _keyData->_isDebugLocked = true;
+    RefreshSerialized();
+}
+
+void SaveDataGroup::DebugMenu_Key::Delete() {
+    _keyData->_isDebugLocked = false;
+    // One key-list change: the key stays listed with its type while its value is gone.
+    _group->BeginKeyListChange();
+    _group->DeleteKey(_keyData->_key);
+    _group->AddKeyData(_keyData);
+    _group->EndKeyListChange();
+    _keyData->_isDebugLocked = true;
+}
+
+void SaveDataGroup::DebugMenu_Key::ToggleLock() { _keyData->_isDebugLocked = !_keyData->_isDebugLocked; }
+
+}  // namespace TavikEngine::SaveData

@@ -1,0 +1,133 @@
+// Draws a small scene into a real (hidden) window and reads its pixels back. Runs where a
+// display can be had (the test command runs under xvfb-run) and is skipped elsewhere.
+
+#include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+
+#include "UiTestSupport.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GL.h"
+#include "engine/render/Texture.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/testing/TestRuntime.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
+
+using namespace engine;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb PixelAt(int x, int y) {
+    std::uint8_t p[4] = {};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return {p[0], p[1], p[2]};
+}
+
+::testing::AssertionResult Near(Rgb actual, Rgb expected, int tolerance = 24) {
+    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
+        std::abs(actual.b - expected.b) <= tolerance) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "(" << actual.r << ", " << actual.g << ", " << actual.b << ") is not near (" << expected.r
+                                         << ", " << expected.g << ", " << expected.b << ")";
+}
+
+class WindowRender : public engine::testing::RuntimeTest {
+protected:
+    void SetUp() override {
+        WindowOptions options;
+        options.hidden = true;
+        options.vsync = false;
+        if (!Window::Open(options)) GTEST_SKIP() << "no display for a window test: " << Window::lastError();
+    }
+    void TearDown() override { Window::Close(); }
+};
+
+}  // namespace
+
+TEST_F(WindowRender, DrawsALitBoxAndAnOverlayCanvasWithAFilledImageAndText) {
+    ASSERT_FALSE(RenderDevice::isNull());
+    const int w = Screen::width(), h = Screen::height();
+    ASSERT_EQ(540, w);
+    ASSERT_EQ(960, h);
+
+    SceneObject* cameraObject = SceneObject::Create("Main Camera");
+    cameraObject->tag("MainCamera");
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->clearFlags(CameraClearFlags::SolidColor);
+    camera->backgroundColor(Color(0.1f, 0.2f, 0.4f, 1.0f));
+    cameraObject->transform().position({0, 0, -6});
+
+    SceneObject* sun = SceneObject::Create("Sun");
+    sun->AddComponent<Light>()->intensity(1.0f);
+    sun->transform().rotation(Quaternion::Euler(20, 10, 0));  // pointing mostly along +z, at the box's front
+    RenderSettings::ambientLight(Color(0.2f, 0.2f, 0.2f, 1));
+
+    SceneObject* box = Primitives::Create(PrimitiveType::Cube, "Box");
+    auto red = Material::Create(Shader::Find("Standard"), "Red");
+    red->color(Color(0.9f, 0.1f, 0.1f, 1));
+    box->GetComponent<MeshRenderer>()->sharedMaterial(red);
+    box->transform().localScale({2, 2, 2});
+    box->transform().rotation(Quaternion::Euler(0, 20, 0));
+
+    Canvas* canvas = uitest::MakeCanvas("HUD");
+    SceneObject* dial = uitest::MakeUi("Dial", canvas->transform(), {20, 20}, {200, 200});
+    auto* image = dial->AddComponent<Image>();
+    image->color(Color(0, 1, 0, 1));
+    image->type(Image::Type::Filled);
+    image->fillMethod(Image::FillMethod::Radial360);
+    image->fillOrigin(static_cast<int>(Image::Origin360::Top));
+    image->fillAmount(0.25f);  // the top-right quarter, clockwise from the top
+
+    SceneObject* labelObject = uitest::MakeUi("Label", canvas->transform(), {20, 800}, {500, 120});
+    auto* label = labelObject->AddComponent<TextLabel>();
+    label->fontSize(96);
+    label->color(Color::white());
+    label->text("MMMM");
+
+    runtime.StepFrames(2);
+
+    // Background where nothing is drawn.
+    EXPECT_TRUE(Near(PixelAt(500, 300), {26, 51, 102}));
+    // The box in the middle of the view is lit red: brighter than its ambient share, no green or blue.
+    const Rgb middle = PixelAt(w / 2, h / 2);
+    EXPECT_GT(middle.r, 120);
+    EXPECT_LT(middle.g, 60);
+    EXPECT_LT(middle.b, 60);
+    // The dial's filled quarter is green, the empty quarters show the background.
+    EXPECT_TRUE(Near(PixelAt(20 + 150, 20 + 150), {0, 255, 0}));
+    EXPECT_TRUE(Near(PixelAt(20 + 50, 20 + 150), {26, 51, 102}));
+    EXPECT_TRUE(Near(PixelAt(20 + 150, 20 + 50), {26, 51, 102}));
+    // The label draws white glyphs across its rectangle.
+    int white = 0;
+    std::vector<std::uint8_t> row(500 * 120 * 4);
+    glReadPixels(20, 800, 500, 120, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+    for (std::size_t i = 0; i < row.size(); i += 4) white += row[i] > 220 && row[i + 1] > 220 && row[i + 2] > 220 ? 1 : 0;
+    EXPECT_GT(white, 2000);
+    EXPECT_TRUE(Near(PixelAt(515, 915), {26, 51, 102}));  // right of the short text
+    Window::SwapBuffers();
+}
+
+TEST_F(WindowRender, ARenderTextureClearedThroughGLReadsBackItsColour) {
+    auto target = RenderTexture::Create(8, 8, 0);
+    RenderTexture::active(target.get());
+    GL::Clear(true, true, Color(1, 0.5f, 0, 1));
+    Texture2D copy(8, 8);
+    copy.ReadPixels(Rect(0, 0, 8, 8), 0, 0);
+    RenderTexture::active(nullptr);
+    EXPECT_NEAR(1.0f, copy.GetPixel(3, 3).r, 0.01f);
+    EXPECT_NEAR(0.5f, copy.GetPixel(3, 3).g, 0.01f);
+    EXPECT_NEAR(0.0f, copy.GetPixel(3, 3).b, 0.01f);
+}
