@@ -13,6 +13,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
 #include "engine/testing/TestRuntime.h"
 
 using namespace engine;
@@ -194,6 +195,18 @@ TEST_F(VirtualCameraTest, ComposerTurnsTheTargetToItsScreenPosition) {
     aim->enabled(false);
     Frames(1);
     EXPECT_NEAR(Viewport(look->State(), hero.position()).x, 0.5f, 1e-3f);
+}
+
+TEST_F(VirtualCameraTest, BrainGivesTheLensToItsCamera) {
+    auto* camera = brain->sceneObject().AddComponent<engine::Camera>();
+    camera->aspect(2.0f);
+    VirtualCamera* map = Camera("Map", {0, 0, 0}, 10);
+    map->lens.fieldOfView = 40.0f;
+    map->lens.nearClipPlane = 0.5f;
+    Frames(2);
+    EXPECT_EQ(camera->fieldOfView(), 40.0f);
+    EXPECT_EQ(camera->nearClipPlane(), 0.5f);
+    EXPECT_EQ(map->lens.aspect, 2.0f);
 }
 
 TEST_F(VirtualCameraTest, NoiseShakesTheOutputOnlyWhileItHasGain) {
