@@ -12,7 +12,13 @@
 namespace engine {
 
 ISLE_REGISTER_TYPE(CameraBrain, "engine.CameraBrain") {
-    type.Base<Behaviour>().Field("ignoreTimeScale", &CameraBrain::ignoreTimeScale);
+    type.Base<Behaviour>()
+        .Field("ignoreTimeScale", &CameraBrain::ignoreTimeScale)
+        .Property<CameraBlendDefinition::Style>(
+            "defaultBlendStyle", [](const CameraBrain& b) { return b.defaultBlend.style; },
+            [](CameraBrain& b, const CameraBlendDefinition::Style& v) { b.defaultBlend.style = v; })
+        .Property<float>("defaultBlendTime", [](const CameraBrain& b) { return b.defaultBlend.time; },
+                         [](CameraBrain& b, const float& v) { b.defaultBlend.time = v; });
 }
 
 float CameraBlendDefinition::Weight(float t) const {

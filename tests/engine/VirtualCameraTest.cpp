@@ -11,6 +11,7 @@
 #include "engine/camera/TargetGroup.h"
 #include "engine/camera/Transposer.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
@@ -162,6 +163,19 @@ TEST_F(VirtualCameraTest, GroupFramingBacksOffToFitTheGroupButNotCloserThanTheMi
     EXPECT_NEAR(Viewport(map->State(), group->Center()).z, 40.0f, 1e-2f);
     group->targets[1].weight = 0.0f;  // a weightless member drops out
     EXPECT_EQ(group->Center(), Vector3(-4, 0, 0));
+}
+
+TEST_F(VirtualCameraTest, TargetGroupMembersComeFromSceneDataLists) {
+    Transform& a = SceneObject::Create("A")->transform();
+    Transform& b = SceneObject::Create("B")->transform();
+    b.position({6, 0, 0});
+    auto* group = SceneObject::Create("Group")->AddComponent<TargetGroup>();
+    ASSERT_TRUE(TypeRegistry::SetField(*group, "members", Variant(VariantList{Variant(&a), Variant(&b)})));
+    ASSERT_TRUE(TypeRegistry::SetField(*group, "weights", Variant(VariantList{Variant(1.0f), Variant(2.0f)})));
+    ASSERT_EQ(group->targets.size(), 2u);
+    EXPECT_EQ(group->Center(), Vector3(4, 0, 0));
+    Frames(1);
+    EXPECT_EQ(group->transform().position(), Vector3(4, 0, 0));
 }
 
 TEST_F(VirtualCameraTest, TransposerKeepsTheOffsetInTheTargetsYaw) {
