@@ -90,7 +90,7 @@ bool Window::Open(const WindowOptions& options) {
     RenderDevice::UseBackend(std::make_unique<GLBackend>());
     Application::isBatchMode(false);
     Log::Info(std::string(LOG_TAG) + "Open: " + std::to_string(width()) + "x" + std::to_string(height()) + ", " +
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+              SDL_GetCurrentVideoDriver() + ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return true;
 }
 
