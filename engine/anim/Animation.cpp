@@ -9,7 +9,16 @@
 namespace engine {
 
 ISLE_REGISTER_TYPE(Animation, "engine.Animation") {
-    type.Base<Behaviour>().Field("playAutomatically", &Animation::playAutomatically);
+    // Scene data lists clips by resource path; each plays under its own name.
+    type.Base<Behaviour>()
+        .Field("playAutomatically", &Animation::playAutomatically)
+        .Property<std::vector<std::string>>(
+            "clips", [](const Animation&) { return std::vector<std::string>(); },
+            [](Animation& a, const std::vector<std::string>& paths) {
+                for (const std::string& path : paths) {
+                    if (auto clip = AnimationClip::Load(path)) a.AddClip(clip, clip->name());
+                }
+            });
 }
 
 float AnimationState::normalizedTime() const {

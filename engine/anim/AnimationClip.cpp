@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
 
 #include "engine/anim/AnimationChannels.h"
 #include "engine/anim/AnimationJson.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Statics.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -60,6 +64,27 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view json, std::
         }
     }
     if (!clip) Log::Error(std::string(LOG_TAG) + "Parse: " + std::string(source) + ": " + error);
+    return clip;
+}
+
+namespace {
+std::map<std::string, std::shared_ptr<AnimationClip>, std::less<>>& LoadedClips() {
+    static std::map<std::string, std::shared_ptr<AnimationClip>, std::less<>> clips;
+    return clips;
+}
+const bool s_registered = Statics::Register([] { LoadedClips().clear(); });
+}  // namespace
+
+std::shared_ptr<AnimationClip> AnimationClip::Load(std::string_view path) {
+    auto& loaded = LoadedClips();
+    if (auto it = loaded.find(path); it != loaded.end()) return it->second;
+    const std::optional<std::string> text = Resources::LoadText(path);
+    if (!text) {
+        Log::Error(std::string(LOG_TAG) + "Load: no clip resource '" + std::string(path) + "'");
+        return nullptr;
+    }
+    std::shared_ptr<AnimationClip> clip = Parse(*text, path);
+    if (clip) loaded.emplace(std::string(path), clip);
     return clip;
 }
 

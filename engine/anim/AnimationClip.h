@@ -6,9 +6,10 @@
 // object itself, "Body/Arm" a grandchild) and a property:
 //   "localPosition.x|y|z", "localEulerAngles.x|y|z" (also "localRotation.x|y|z", in degrees),
 //   "localScale.x|y|z", "active" (on at 0.5 and above),
-//   "<prefix>.<name>.<component>" for properties other modules register (AnimationProperties,
-//   e.g. a material colour), and "<ComponentType>.<field>[.<component>]" for registered fields
-//   of a component on the target. Components are x y z w or r g b a.
+//   "material.<property>[.<component>]" for the target renderer's material ("material._Color.a"),
+//   "<prefix>.<name>.<component>" for properties other modules register (AnimationProperties),
+//   and "<ComponentType>.<field>[.<component>]" for registered fields of a component on the
+//   target. Components are x y z w or r g b a.
 
 #include <memory>
 #include <string>
@@ -61,9 +62,12 @@ public:
     /// Poses `root` and its children as the clip is at `time` (no events).
     void SampleAnimation(SceneObject& root, float time) const;
 
-    /// Reads a clip from JSON text (see AnimatorController.h for the form); null with a logged
-    /// error naming `source` when the text is not a valid clip.
+    /// Reads a clip from JSON text (see RuntimeAnimatorController.h for the form); null with a
+    /// logged error naming `source` when the text is not a valid clip.
     static std::shared_ptr<AnimationClip> Parse(std::string_view json, std::string_view source);
+    /// The clip in the JSON text resource at `path`, read once per run and shared; null (with
+    /// an error) when it is missing or malformed.
+    static std::shared_ptr<AnimationClip> Load(std::string_view path);
 
     static constexpr const char* LOG_TAG = "[AnimationClip] ";
 

@@ -15,7 +15,10 @@
 namespace engine {
 
 ISLE_REGISTER_TYPE(Animator, "engine.Animator") {
-    type.Base<Behaviour>().Field("speed", &Animator::speed);
+    // Scene data names the controller by its resource path; reading gives the controller's name.
+    type.Base<Behaviour>().Field("speed", &Animator::speed).Property<std::string>(
+        "controller", [](const Animator& a) { return a.runtimeAnimatorController() ? a.runtimeAnimatorController()->name() : std::string(); },
+        [](Animator& a, const std::string& path) { a.runtimeAnimatorController(RuntimeAnimatorController::Load(path)); });
 }
 
 // [SECTION] Run-time data ------------------------------------------------------------------

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "engine/anim/AnimationJson.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Statics.h"
 
 namespace engine {
 
@@ -29,6 +32,27 @@ std::vector<std::shared_ptr<AnimationClip>> RuntimeAnimatorController::animation
         }
     }
     return clips;
+}
+
+namespace {
+std::map<std::string, std::shared_ptr<RuntimeAnimatorController>, std::less<>>& LoadedControllers() {
+    static std::map<std::string, std::shared_ptr<RuntimeAnimatorController>, std::less<>> controllers;
+    return controllers;
+}
+const bool s_registered = Statics::Register([] { LoadedControllers().clear(); });
+}  // namespace
+
+std::shared_ptr<RuntimeAnimatorController> RuntimeAnimatorController::Load(std::string_view path) {
+    auto& loaded = LoadedControllers();
+    if (auto it = loaded.find(path); it != loaded.end()) return it->second;
+    const std::optional<std::string> text = Resources::LoadText(path);
+    if (!text) {
+        Log::Error(std::string(LOG_TAG) + "Load: no controller resource '" + std::string(path) + "'");
+        return nullptr;
+    }
+    std::shared_ptr<RuntimeAnimatorController> controller = Parse(*text, path);
+    if (controller) loaded.emplace(std::string(path), controller);
+    return controller;
 }
 
 // [SECTION] JSON -----------------------------------------------------------------------------

@@ -100,6 +100,9 @@ public:
     /// Reads a controller from JSON text; null with a logged error naming `source` and the
     /// place in the document when it is malformed (unknown states, parameters or clips too).
     static std::shared_ptr<RuntimeAnimatorController> Parse(std::string_view json, std::string_view source);
+    /// The controller in the JSON text resource at `path` ("Animators/Guest"), read once per run
+    /// and shared by every animator; null (with an error) when it is missing or malformed.
+    static std::shared_ptr<RuntimeAnimatorController> Load(std::string_view path);
 
     static constexpr const char* LOG_TAG = "[RuntimeAnimatorController] ";
 };

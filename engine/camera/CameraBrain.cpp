@@ -7,11 +7,18 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 
 ISLE_REGISTER_TYPE(CameraBrain, "engine.CameraBrain") {
-    type.Base<Behaviour>().Field("ignoreTimeScale", &CameraBrain::ignoreTimeScale);
+    type.Base<Behaviour>()
+        .Field("ignoreTimeScale", &CameraBrain::ignoreTimeScale)
+        .Property<CameraBlendDefinition::Style>(
+            "defaultBlendStyle", [](const CameraBrain& b) { return b.defaultBlend.style; },
+            [](CameraBrain& b, const CameraBlendDefinition::Style& v) { b.defaultBlend.style = v; })
+        .Property<float>("defaultBlendTime", [](const CameraBrain& b) { return b.defaultBlend.time; },
+                         [](CameraBrain& b, const float& v) { b.defaultBlend.time = v; });
 }
 
 float CameraBlendDefinition::Weight(float t) const {
@@ -113,19 +120,18 @@ void CameraBrain::ManualUpdate(float deltaTime) {
 void CameraBrain::Output(const CameraState& state) {
     _output = state;
     transform().SetPositionAndRotation(state.position, state.rotation);
-    // The render module's camera, reached by its registered fields so this works without it.
-    const TypeInfo* cameraType = TypeRegistry::Find("engine.Camera");
-    Component* camera = cameraType != nullptr ? sceneObject().GetComponent(*cameraType) : nullptr;
+    Camera* camera = GetComponent<Camera>();
     if (camera == nullptr) return;
-    TypeRegistry::SetField(*camera, "fieldOfView", Variant(state.lens.fieldOfView));
-    TypeRegistry::SetField(*camera, "orthographicSize", Variant(state.lens.orthographicSize));
-    TypeRegistry::SetField(*camera, "nearClipPlane", Variant(state.lens.nearClipPlane));
-    TypeRegistry::SetField(*camera, "farClipPlane", Variant(state.lens.farClipPlane));
-    TypeRegistry::SetField(*camera, "orthographic", Variant(state.lens.orthographic));
-    const Variant aspect = TypeRegistry::GetField(*camera, "aspect");
-    if (aspect.IsNumber() && aspect.AsFloat() > 0.0f) {
+    camera->fieldOfView(state.lens.fieldOfView);
+    camera->orthographicSize(state.lens.orthographicSize);
+    camera->nearClipPlane(state.lens.nearClipPlane);
+    camera->farClipPlane(state.lens.farClipPlane);
+    camera->orthographic(state.lens.orthographic);
+    // The cameras frame for the picture's shape, so they take the real camera's.
+    const float aspect = camera->aspect();
+    if (aspect > 0.0f) {
         for (VirtualCamera* vcam : CameraSystem::cameras()) {
-            if (vcam != nullptr) vcam->lens.aspect = aspect.AsFloat();
+            if (vcam != nullptr) vcam->lens.aspect = aspect;
         }
     }
 }

@@ -2,8 +2,8 @@
 // Sits on the real camera: each frame in the Cameras phase it picks the live virtual camera
 // (highest priority among the enabled ones, ties to the most recently enabled), blends into it
 // when it changes, and moves its own transform to the result. When the object also has a
-// registered "Camera" component, its fieldOfView, orthographicSize and clip planes follow the
-// lens, and its aspect is handed to the cameras; headless it drives the transform alone.
+// Camera, its field of view, orthographic size and clip planes follow the lens and its aspect
+// is handed to the virtual cameras; without one the brain drives the transform alone.
 
 #include <string>
 #include <vector>

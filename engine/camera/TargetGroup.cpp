@@ -8,8 +8,43 @@
 
 namespace engine {
 
+// Scene data gives the members as three parallel lists; a list shorter than the members
+// leaves the rest at their defaults (weight 1, radius 0).
 ISLE_REGISTER_TYPE(TargetGroup, "engine.TargetGroup") {
-    type.Base<Behaviour>();
+    type.Base<Behaviour>()
+        .Property<std::vector<Ref<Transform>>>(
+            "members",
+            [](const TargetGroup& g) {
+                std::vector<Ref<Transform>> members;
+                for (const auto& t : g.targets) members.push_back(t.target);
+                return members;
+            },
+            [](TargetGroup& g, const std::vector<Ref<Transform>>& members) {
+                g.targets.resize(members.size());
+                for (std::size_t i = 0; i < members.size(); ++i) g.targets[i].target = members[i];
+            })
+        .Property<std::vector<float>>(
+            "weights",
+            [](const TargetGroup& g) {
+                std::vector<float> weights;
+                for (const auto& t : g.targets) weights.push_back(t.weight);
+                return weights;
+            },
+            [](TargetGroup& g, const std::vector<float>& weights) {
+                if (g.targets.size() < weights.size()) g.targets.resize(weights.size());
+                for (std::size_t i = 0; i < weights.size(); ++i) g.targets[i].weight = std::max(0.0f, weights[i]);
+            })
+        .Property<std::vector<float>>(
+            "radii",
+            [](const TargetGroup& g) {
+                std::vector<float> radii;
+                for (const auto& t : g.targets) radii.push_back(t.radius);
+                return radii;
+            },
+            [](TargetGroup& g, const std::vector<float>& radii) {
+                if (g.targets.size() < radii.size()) g.targets.resize(radii.size());
+                for (std::size_t i = 0; i < radii.size(); ++i) g.targets[i].radius = std::max(0.0f, radii[i]);
+            });
 }
 
 TargetGroup::~TargetGroup() { CameraSystem::Remove(*this); }

@@ -11,7 +11,17 @@ ISLE_REGISTER_TYPE(VirtualCamera, "engine.VirtualCamera") {
     type.Base<Behaviour>()
         .Field("Priority", &VirtualCamera::Priority)
         .Field("Follow", &VirtualCamera::Follow)
-        .Field("LookAt", &VirtualCamera::LookAt);
+        .Field("LookAt", &VirtualCamera::LookAt)
+        .Property<float>("fieldOfView", [](const VirtualCamera& c) { return c.lens.fieldOfView; },
+                         [](VirtualCamera& c, const float& v) { c.lens.fieldOfView = v; })
+        .Property<float>("orthographicSize", [](const VirtualCamera& c) { return c.lens.orthographicSize; },
+                         [](VirtualCamera& c, const float& v) { c.lens.orthographicSize = v; })
+        .Property<float>("nearClipPlane", [](const VirtualCamera& c) { return c.lens.nearClipPlane; },
+                         [](VirtualCamera& c, const float& v) { c.lens.nearClipPlane = v; })
+        .Property<float>("farClipPlane", [](const VirtualCamera& c) { return c.lens.farClipPlane; },
+                         [](VirtualCamera& c, const float& v) { c.lens.farClipPlane = v; })
+        .Property<bool>("orthographic", [](const VirtualCamera& c) { return c.lens.orthographic; },
+                        [](VirtualCamera& c, const bool& v) { c.lens.orthographic = v; });
 }
 
 VirtualCamera::VirtualCamera() = default;

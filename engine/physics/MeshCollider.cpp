@@ -6,11 +6,25 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Mesh.h"
 
 namespace engine {
 
 ISLE_REGISTER_TYPE(MeshCollider, "engine.MeshCollider") {
-    type.Base<Collider>();
+    type.Base<Collider>().Property<std::shared_ptr<Mesh>>(
+        "sharedMesh", [](const MeshCollider& c) { return c.sharedMesh(); },
+        [](MeshCollider& c, const std::shared_ptr<Mesh>& mesh) { c.sharedMesh(mesh); });
+}
+
+void MeshCollider::sharedMesh(std::shared_ptr<Mesh> mesh) {
+    _mesh = std::move(mesh);
+    std::vector<Vector3> vertices;
+    std::vector<int> triangles;
+    if (_mesh) {
+        vertices = _mesh->vertices();
+        for (std::uint32_t index : _mesh->triangles()) triangles.push_back(static_cast<int>(index));
+    }
+    SetMesh(std::move(vertices), std::move(triangles));
 }
 
 void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> triangles) {

@@ -8,6 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
 #include "engine/testing/TestRuntime.h"
 
 using namespace engine;
@@ -104,6 +107,20 @@ TEST_F(AnimationTest, ActiveCurvesAndModuleRegisteredPropertiesAnimateToo) {
     EXPECT_NEAR(glow, 0.25f, 1e-3f);
     Run(0.35);
     EXPECT_FALSE(lid->activeSelf());
+}
+
+TEST_F(AnimationTest, MaterialPropertiesAnimateOnTheRenderersOwnCopy) {
+    auto shared = Material::Create(Shader::Find("Unlit/Color"), "Shared");
+    shared->color({1, 1, 1, 1});
+    auto* renderer = lid->AddComponent<MeshRenderer>();
+    renderer->sharedMaterial(shared);
+    player->AddClip(Clip(R"({"name": "Blush", "curves": [
+        {"path": "Lid", "property": "material._Color.g", "keys": [[0, 1], [1, 0]]}]})"), "Blush");
+    player->Play("Blush");
+    Run(0.5);
+    EXPECT_NEAR(renderer->sharedMaterial()->color().g, 0.5f, 1e-3f);
+    EXPECT_NE(renderer->sharedMaterial(), shared);  // the renderer's own copy
+    EXPECT_EQ(shared->color().g, 1.0f);
 }
 
 TEST(AnimationClip, SamplesByHandAndRejectsBrokenClips) {

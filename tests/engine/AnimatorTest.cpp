@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/StateMachineBehaviour.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
@@ -245,6 +248,27 @@ TEST_F(AnimatorTest, ReenablingStartsAfresh) {
     EXPECT_FALSE(animator->GetBool("RUN"));
     Run(0.05);
     EXPECT_TRUE(In("Idle"));
+}
+
+TEST(RuntimeAnimatorController, LoadsFromResourcesOnceAndSceneDataNamesItByPath) {
+    engine::testing::TestRuntime runtime;
+    // The data path outlives the runtime's reset: put it back for whatever runs next.
+    struct Restore {
+        std::string path = Application::dataPath();
+        ~Restore() { Application::dataPath(path); }
+    } restore;
+    Application::dataPath(runtime.dataFolder());
+    std::filesystem::create_directories(runtime.dataFolder() + "/resources/Animators");
+    std::ofstream(runtime.dataFolder() + "/resources/Animators/Door.json")
+        << R"({"name": "Door", "layers": [{"states": [{"name": "Shut"}]}]})";
+    auto first = RuntimeAnimatorController::Load("Animators/Door");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(RuntimeAnimatorController::Load("Animators/Door"), first);
+    auto* animator = SceneObject::Create("Door")->AddComponent<Animator>();
+    ASSERT_TRUE(TypeRegistry::SetField(*animator, "controller", Variant("Animators/Door")));
+    EXPECT_EQ(animator->runtimeAnimatorController(), first);
+    EXPECT_EQ(RuntimeAnimatorController::Load("Animators/Missing"), nullptr);
+    EXPECT_TRUE(Log::HasCaptured(LogType::Error, "[RuntimeAnimatorController] Load: no controller resource 'Animators/Missing'"));
 }
 
 TEST(Animator, StringToHashIsCrc32) {

@@ -12,6 +12,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Primitives.h"
 #include "engine/testing/TestRuntime.h"
 
 using namespace engine;
@@ -142,6 +144,20 @@ TEST_F(PhysicsTest, RaysHitMeshFacesFromTheFrontOnly) {
     EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
     EXPECT_GE(hit.triangleIndex, 0);
     EXPECT_FALSE(Physics::Raycast({1, -3, 1}, Vector3::up(), hit));
+}
+
+TEST_F(PhysicsTest, MeshColliderTakesTheTrianglesOfAMesh) {
+    SceneObject* ground = SceneObject::Create("Plane");
+    ground->transform().position({0, 2, 0});
+    auto* mesh = ground->AddComponent<MeshCollider>();
+    mesh->sharedMesh(Primitives::GetMesh(PrimitiveType::Plane));  // 10 x 10, facing up
+    EXPECT_EQ(mesh->vertices().size(), Primitives::GetMesh(PrimitiveType::Plane)->vertices().size());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({4, 5, -4}, Vector3::down(), hit));
+    EXPECT_NEAR(hit.point.y, 2.0f, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast({6, 5, 0}, Vector3::down(), hit));  // past its edge
+    mesh->sharedMesh(nullptr);
+    EXPECT_FALSE(Physics::Raycast({4, 5, -4}, Vector3::down(), hit));
 }
 
 TEST_F(PhysicsTest, MeshWithBrokenTriangleListIsDroppedWithAnError) {

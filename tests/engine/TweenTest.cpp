@@ -7,7 +7,13 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/FadeTweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
 #include "engine/testing/TestRuntime.h"
@@ -361,6 +367,32 @@ TEST_F(TweenTest, TweensOfADestroyedTargetDieQuietly) {
     EXPECT_TRUE(killed);
     EXPECT_FALSE(completed);
     EXPECT_EQ(t->position().x, 1.0f);  // the sequence played on without the lost child
+}
+
+TEST_F(TweenTest, FadesReachImagesCanvasGroupsAndMaterials) {
+    SceneObject* panel = SceneObject::CreateWith<RectTransform>("Panel");
+    auto* image = panel->AddComponent<Image>();
+    auto* group = panel->AddComponent<CanvasGroup>();
+    auto material = Material::Create(Shader::Find("Unlit/Color"), "Glow");
+    material->color({1, 0, 0, 1});
+    DOFade(*image, 0.0f, 0.2f).SetEase(Ease::Linear);
+    DOFade(*group, 0.5f, 0.2f).SetEase(Ease::Linear);
+    DOFade(material, 0.25f, 0.2f).SetEase(Ease::Linear);
+    Advance(1);
+    EXPECT_NEAR(image->color().a, 0.5f, 1e-4f);
+    EXPECT_NEAR(group->alpha(), 0.75f, 1e-4f);
+    Advance(1);
+    EXPECT_EQ(image->color(), Color(1, 1, 1, 0));
+    EXPECT_EQ(group->alpha(), 0.5f);
+    EXPECT_EQ(material->color(), Color(1, 0, 0, 0.25f));
+    EXPECT_FALSE(Tweens::IsTweening(image));
+    // A material that goes away mid-fade takes its fade with it.
+    auto fleeting = Material::Create(Shader::Find("Unlit/Color"), "Fleeting");
+    Tween fade = DOFade(fleeting, 0.0f, 1.0f);
+    Advance(1);
+    fleeting.reset();
+    Advance(1);
+    EXPECT_FALSE(fade.IsActive());
 }
 
 }  // namespace

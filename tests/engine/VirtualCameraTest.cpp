@@ -11,8 +11,10 @@
 #include "engine/camera/TargetGroup.h"
 #include "engine/camera/Transposer.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
 #include "engine/testing/TestRuntime.h"
 
 using namespace engine;
@@ -163,6 +165,19 @@ TEST_F(VirtualCameraTest, GroupFramingBacksOffToFitTheGroupButNotCloserThanTheMi
     EXPECT_EQ(group->Center(), Vector3(-4, 0, 0));
 }
 
+TEST_F(VirtualCameraTest, TargetGroupMembersComeFromSceneDataLists) {
+    Transform& a = SceneObject::Create("A")->transform();
+    Transform& b = SceneObject::Create("B")->transform();
+    b.position({6, 0, 0});
+    auto* group = SceneObject::Create("Group")->AddComponent<TargetGroup>();
+    ASSERT_TRUE(TypeRegistry::SetField(*group, "members", Variant(VariantList{Variant(&a), Variant(&b)})));
+    ASSERT_TRUE(TypeRegistry::SetField(*group, "weights", Variant(VariantList{Variant(1.0f), Variant(2.0f)})));
+    ASSERT_EQ(group->targets.size(), 2u);
+    EXPECT_EQ(group->Center(), Vector3(4, 0, 0));
+    Frames(1);
+    EXPECT_EQ(group->transform().position(), Vector3(4, 0, 0));
+}
+
 TEST_F(VirtualCameraTest, TransposerKeepsTheOffsetInTheTargetsYaw) {
     Transform& hero = SceneObject::Create("Hero")->transform();
     VirtualCamera* chase = Camera("Chase", {0, 0, 0}, 10);
@@ -194,6 +209,18 @@ TEST_F(VirtualCameraTest, ComposerTurnsTheTargetToItsScreenPosition) {
     aim->enabled(false);
     Frames(1);
     EXPECT_NEAR(Viewport(look->State(), hero.position()).x, 0.5f, 1e-3f);
+}
+
+TEST_F(VirtualCameraTest, BrainGivesTheLensToItsCamera) {
+    auto* camera = brain->sceneObject().AddComponent<engine::Camera>();
+    camera->aspect(2.0f);
+    VirtualCamera* map = Camera("Map", {0, 0, 0}, 10);
+    map->lens.fieldOfView = 40.0f;
+    map->lens.nearClipPlane = 0.5f;
+    Frames(2);
+    EXPECT_EQ(camera->fieldOfView(), 40.0f);
+    EXPECT_EQ(camera->nearClipPlane(), 0.5f);
+    EXPECT_EQ(map->lens.aspect, 2.0f);
 }
 
 TEST_F(VirtualCameraTest, NoiseShakesTheOutputOnlyWhileItHasGain) {
