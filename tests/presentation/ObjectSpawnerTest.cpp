@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "presentation/BasicPrefabInstantiator.h"
 #include "presentation/ObjectSpawner.h"
@@ -258,4 +259,21 @@ TEST_F(Spawners, AnInstantiatorThatGivesNoSceneObjectFailsTheSpawn) {
         EXPECT_TRUE(Logged(LogType::Warning, "[ObjectSpawner] Failed to instantiate object"));
         EXPECT_TRUE(spawner->_pObjects()->empty());
     }
+}
+
+TEST_F(Spawners, SceneDataComposesAPoolAndASpawnerOverIt) {
+    ASSERT_NE(engine::SceneManager::LoadScene("Spawning"), nullptr);
+    auto* pool = engine::FindObjectOfType<PrefabPool>();
+    auto* spawner = engine::FindObjectOfType<ObjectSpawner>();
+    ASSERT_NE(pool, nullptr);
+    ASSERT_NE(spawner, nullptr);
+    EXPECT_TRUE(pool->_pIsInitialised()) << "initialised when created";
+    EXPECT_EQ(pool->_pPoolSize(), 2);
+    EXPECT_TRUE(spawner->_isCheckRespawn) << "the pool hands out again what is still spawned";
+
+    SceneObject* box = spawner->SpawnObject(Vector3(0, 0, 4));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->name(), "Box");
+    EXPECT_EQ(box->parent(), SceneObject::Find("Spawned"));
+    EXPECT_NE(box->GetComponent<Crate>(), nullptr);
 }
