@@ -247,3 +247,10 @@ TEST_F(InstanceManagers, InstancesAndManagersMayGoFirstWithoutDanglingLinks) {
     engine::DestroyImmediate(&manager->sceneObject());
     EXPECT_EQ(d->destroyer, nullptr) << "a live instance forgets a manager that is gone";
 }
+
+TEST_F(InstanceManagers, AnInstanceHandedOutAgainByAReusingPoolIsListedOnce) {
+    BubbleManager* manager = MakeManager(1, EInitializeType::AWAKE, PrefabPool::EInstantiateFailedPolicy::USE_OLDEST);
+    Bubble* first = manager->CreateInstance();
+    EXPECT_EQ(manager->CreateInstance(), first);
+    EXPECT_EQ(manager->_pInstances(), std::vector<Bubble*>{first});
+}

@@ -277,3 +277,13 @@ TEST_F(Spawners, SceneDataComposesAPoolAndASpawnerOverIt) {
     EXPECT_EQ(box->parent(), SceneObject::Find("Spawned"));
     EXPECT_NE(box->GetComponent<Crate>(), nullptr);
 }
+
+TEST_F(Spawners, ObjectsOutlivingTheirSpawnerForgetIt) {
+    ObjectSpawner* spawner = MakeSpawner({Owner(), Cloner(), nullptr, nullptr});
+    SceneObject* crate = spawner->SpawnObject(Vector3::zero());
+    engine::DestroyImmediate(&spawner->sceneObject());
+    EXPECT_EQ(crate->GetComponent<Crate>()->spawner, nullptr);
+    journal.clear();
+    SpawnObjectUtils::Despawn(*crate->GetComponent<Crate>());
+    EXPECT_TRUE(journal.empty()) << "no spawner, nothing happens";
+}

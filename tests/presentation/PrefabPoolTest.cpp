@@ -371,3 +371,12 @@ TEST_F(Pools, ACallbackComponentThatIsNoCallbackIsLeftOutWithAnError) {
     EXPECT_EQ(data._pCallbacks()[0], nullptr);
     EXPECT_NE(pool->AllocateFromPool(), nullptr) << "empty elements are skipped";
 }
+
+TEST_F(Pools, ACallbackComponentDestroyedSinceIsSkipped) {
+    PrefabPool* pool = MakePool({{"Pool/Coin", 1}});
+    SceneObject* coin = pool->_pInstanceDatas()->at(0)->_instance.get();
+    engine::DestroyImmediate(coin->GetComponents<pooltest::PoolProbe>().back());
+    journal.clear();
+    pool->AllocateFromPool();
+    EXPECT_EQ(journal, (Journal{"first:awake", "first:allocated"}));
+}
