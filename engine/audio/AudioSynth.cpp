@@ -116,9 +116,11 @@ std::optional<AudioSynth::Result> AudioSynth::Render(std::string_view json, std:
         const Json root = Json::parse(json);
         if (!root.is_object()) throw Failure{"the description is not an object"};
         const int rate = static_cast<int>(Number(root, "sampleRate", 22050, 8000, 96000));
-        const double volume = Number(root, "volume", 1, 0, 4);
+        // A single tone at the top reads "volume" as its own, not as a second overall gain.
+        const bool layered = root.contains("layers");
+        const double volume = layered ? Number(root, "volume", 1, 0, 4) : 1.0;
         std::vector<Tone> tones;
-        if (root.contains("layers")) {
+        if (layered) {
             if (!root["layers"].is_array() || root["layers"].empty()) throw Failure{"\"layers\" is not a list of tones"};
             for (const Json& layer : root["layers"]) tones.push_back(ParseTone(layer));
         } else {

@@ -13,7 +13,8 @@
 //      "duty": 0.5,             fraction of a square wave's period spent high
 //      "seed": 1}               noise start value, so the same description gives the same sound
 //
-// The sum is clipped to [-1, 1]. Mono.
+// A top-level "volume" with "layers" scales the whole mix; with a single tone it is the
+// tone's. The sum is clipped to [-1, 1]. Mono.
 
 #include <optional>
 #include <string>

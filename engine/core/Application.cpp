@@ -50,7 +50,9 @@ const bool s_registered = Statics::Register([] {
 });
 
 std::string DefaultPersistentPath() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+    // A relative XDG_DATA_HOME is invalid and ignored: it would put saves under whatever
+    // folder the game was started from.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') {
         return std::string(xdg) + "/isleclub";
     }
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {

@@ -16,7 +16,8 @@ public:
     static void dataPath(std::string path);
     /// Folder of packaged files read as files (assets/streaming).
     [[nodiscard]] static std::string streamingAssetsPath();
-    /// Folder where the player's data lives: $XDG_DATA_HOME/isleclub, else ~/.local/share/isleclub,
+    /// Folder where the player's data lives: $XDG_DATA_HOME/isleclub (when absolute), else
+    /// ~/.local/share/isleclub,
     /// unless set (the --data-dir option). Created on first use.
     [[nodiscard]] static const std::string& persistentDataPath();
     static void persistentDataPath(std::string path);

@@ -13,7 +13,12 @@ ISLE_REGISTER_TYPE(Behaviour, "engine.Behaviour") {
     type.Base<Component>();
 }
 
-Behaviour::~Behaviour() = default;
+Behaviour::~Behaviour() {
+    // The lifecycle normally lets go first; an object freed without it (one made while its
+    // scene was being torn down) must not leave its address in the frame lists or scheduler.
+    FrameLists::Leave(*this);
+    if (!_routines.empty()) RoutineScheduler::StopAll(*this);
+}
 
 void Behaviour::enabled(bool value) {
     if (_enabled == value) return;

@@ -88,6 +88,8 @@ private:
     bool _enableCalled = false;  // OnEnable ran and OnDisable has not yet
     std::uint8_t _callbackMask = 0;
     std::int32_t _listSlots[4] = {-1, -1, -1, -1};
+    std::int32_t _leftSlot = -1;   // slot it left in the pass numbered _leftPass
+    std::uint32_t _leftPass = 0;
     std::vector<std::uint32_t> _routines;  // ids of live routines owned by this behaviour
 };
 

@@ -62,15 +62,39 @@ bool Invoker::IsInvoking(const Behaviour& owner, std::string_view methodName) {
     return false;
 }
 
+namespace {
+void MakeCall(Behaviour& owner, const std::string& method) {
+    Ref<Behaviour> ref(&owner);
+    try {
+        if (TypeRegistry::CallMethod(owner, method)) return;
+    } catch (const std::exception& e) {
+        // Logged and skipped like a throwing callback: the frame and the repeat go on.
+        Log::Error(method + " of '" + (ref ? ref->name() : std::string("?")) + "' threw: " + e.what(), ref.get());
+        return;
+    }
+    const TypeInfo* type = owner.GetTypeInfo();
+    Log::Error("Trying to Invoke method: " + (type != nullptr ? type->name() : std::string("?")) + "." + method +
+                   " couldn't be called.",
+               &owner);
+}
+}  // namespace
+
 void Invoker::RunDue() {
     InvokerState& s = S();
     const double now = Time::timeAsDouble();
-    std::vector<Due> repeats;
+    // Calls scheduled by the calls of this pass wait for the next frame, so a method that
+    // invokes itself with no delay can't spin here.
+    const std::uint64_t firstNewId = s.nextId;
+    std::vector<Due> later;
     while (!s.heap.empty() && s.heap.top().at <= now) {
         const Due due = s.heap.top();
         s.heap.pop();
         auto it = s.calls.find(due.id);
         if (it == s.calls.end()) continue;  // cancelled
+        if (due.id >= firstNewId) {
+            later.push_back(due);
+            continue;
+        }
         Behaviour* owner = it->second.owner.get();
         if (owner == nullptr) {
             s.calls.erase(it);
@@ -79,21 +103,20 @@ void Invoker::RunDue() {
         const std::string method = it->second.method;
         const float repeatRate = it->second.repeatRate;
         if (repeatRate > 0.0f) {
-            repeats.push_back({due.at + repeatRate, due.id});
+            // Back in the heap at once: a rate above the frame rate catches up within the frame.
+            // A rate too small to move the double on waits for the next frame instead.
+            const Due next{due.at + repeatRate, due.id};
+            if (next.at > due.at) {
+                s.heap.push(next);
+            } else {
+                later.push_back(next);
+            }
         } else {
             s.calls.erase(it);
         }
-        const TypeInfo* type = owner->GetTypeInfo();
-        if (!TypeRegistry::CallMethod(*owner, method)) {
-            Log::Error("Trying to Invoke method: " + (type != nullptr ? type->name() : std::string("?")) + "." +
-                           method + " couldn't be called.",
-                       owner);
-        }
+        MakeCall(*owner, method);
     }
-    // Repeats go back after the loop so a zero-length wait can't spin within one frame.
-    for (const Due& due : repeats) {
-        if (s.calls.count(due.id) != 0) s.heap.push(due);
-    }
+    for (const Due& due : later) s.heap.push(due);
 }
 
 std::size_t Invoker::PendingCount() { return S().calls.size(); }

@@ -34,9 +34,12 @@ namespace {
 struct Lists {
     std::vector<Behaviour*> list[FrameLists::Count];
     bool dirty[FrameLists::Count] = {};
+    int running = -1;          // the list whose pass is under way, -1 for none
+    std::uint32_t pass = 0;    // numbers passes, so a slot left in one is recognised
 };
 Lists& TheLists() {
-    static Lists lists;
+    // Never destroyed: behaviours freed during static destruction at exit still leave the lists.
+    static Lists& lists = *new Lists;
     return lists;
 }
 constexpr std::uint8_t kMaskOf[FrameLists::Count] = {kCallsUpdate, kCallsLateUpdate, kCallsFixedUpdate, kCallsOnGUI};
@@ -47,8 +50,18 @@ void FrameLists::Join(Behaviour& behaviour) {
     Lists& lists = TheLists();
     for (int i = 0; i < Count; ++i) {
         if ((behaviour._callbackMask & kMaskOf[i]) == 0 || behaviour._listSlots[i] >= 0) continue;
-        behaviour._listSlots[i] = static_cast<std::int32_t>(lists.list[i].size());
-        lists.list[i].push_back(&behaviour);
+        auto& v = lists.list[i];
+        // Back in the pass it left: it takes its old slot again, so it runs in this pass once,
+        // whether or not its turn had come (switching an object off and on mid-pass is common).
+        const std::int32_t left = behaviour._leftSlot;
+        if (i == lists.running && behaviour._leftPass == lists.pass && left >= 0 &&
+            static_cast<std::size_t>(left) < v.size() && v[static_cast<std::size_t>(left)] == nullptr) {
+            behaviour._listSlots[i] = left;
+            v[static_cast<std::size_t>(left)] = &behaviour;
+            continue;
+        }
+        behaviour._listSlots[i] = static_cast<std::int32_t>(v.size());
+        v.push_back(&behaviour);
     }
 }
 
@@ -60,6 +73,10 @@ void FrameLists::Leave(Behaviour& behaviour) {
         lists.list[i][static_cast<std::size_t>(slot)] = nullptr;
         behaviour._listSlots[i] = -1;
         lists.dirty[i] = true;
+        if (i == lists.running) {
+            behaviour._leftSlot = slot;
+            behaviour._leftPass = lists.pass;
+        }
     }
 }
 
@@ -83,6 +100,8 @@ void RunReceivers(std::vector<Behaviour*>& v) {
 void FrameLists::Run(List which) {
     Lists& lists = TheLists();
     auto& v = lists.list[which];
+    lists.running = which;
+    ++lists.pass;
     switch (which) {
         case Update: RunReceivers<&Behaviour::Update>(v); break;
         case LateUpdate: RunReceivers<&Behaviour::LateUpdate>(v); break;
@@ -90,6 +109,7 @@ void FrameLists::Run(List which) {
         case OnGUI: RunReceivers<&Behaviour::OnGUI>(v); break;
         case Count: break;
     }
+    lists.running = -1;
     if (!lists.dirty[which]) return;
     // Compact and renumber the slots.
     std::size_t out = 0;
@@ -108,9 +128,7 @@ std::size_t FrameLists::Size(List which) {
     return n;
 }
 
-void FrameLists::Reset() {
-    for (auto& v : TheLists().list) v.clear();
-}
+void FrameLists::Reset() { TheLists() = Lists{}; }
 
 // [SECTION] Awake, enable, start ---------------------------------------------------------
 
@@ -127,6 +145,7 @@ struct LifecycleState {
     };
     std::priority_queue<PendingDestroy, std::vector<PendingDestroy>, std::greater<>> pendingDestroy;
     std::uint64_t destroyOrder = 0;
+    std::vector<const Object*> destroying;  // objects whose DestroyNow is running, innermost last
 };
 LifecycleState& State() {
     static LifecycleState state;
@@ -177,11 +196,16 @@ void ObjectLifecycle::OnAttached(Component& component) {
 
 void ObjectLifecycle::OnHierarchyActiveChanged(SceneObject& object, bool active) {
     object._activeInHierarchy = active;
+    Ref<SceneObject> self(&object);
+    // A callback may destroy the object or switch it back; the inner call has then settled
+    // the whole subtree, so this one stops.
+    auto settled = [&] { return !self || object._activeInHierarchy != active; };
     std::vector<Ref<Component>> components;
     for (auto& c : object._components) components.emplace_back(c.get());
     for (auto& ref : components) {
+        if (settled()) return;
         Component* component = ref.get();
-        if (component == nullptr || object._activeInHierarchy != active) continue;
+        if (component == nullptr) continue;
         if (active) {
             if (State().awakeSuspended > 0 && !component->_awoken) {
                 State().pendingAwake.push_back(ref);
@@ -192,9 +216,11 @@ void ObjectLifecycle::OnHierarchyActiveChanged(SceneObject& object, bool active)
             Disable(*behaviour);
         }
     }
+    if (settled()) return;
     std::vector<Ref<SceneObject>> children;
     for (auto& child : object._children) children.emplace_back(child.get());
     for (auto& ref : children) {
+        if (settled()) return;
         SceneObject* child = ref.get();
         if (child == nullptr || !child->_activeSelf) continue;
         if (child->_activeInHierarchy != active) OnHierarchyActiveChanged(*child, active);
@@ -204,8 +230,9 @@ void ObjectLifecycle::OnHierarchyActiveChanged(SceneObject& object, bool active)
 void ObjectLifecycle::Enable(Behaviour& behaviour) {
     if (behaviour._enableCalled || !behaviour._enabled) return;
     behaviour._enableCalled = true;
+    Ref<Behaviour> ref(&behaviour);
     Guarded(behaviour, "OnEnable", [&] { behaviour.OnEnable(); });
-    if (!behaviour._enableCalled) return;  // OnEnable disabled it again
+    if (!ref || !behaviour._enableCalled) return;  // OnEnable destroyed or disabled it again
     if (behaviour._started) {
         FrameLists::Join(behaviour);
     } else if (!behaviour._startQueued) {
@@ -218,8 +245,9 @@ void ObjectLifecycle::Disable(Behaviour& behaviour) {
     if (!behaviour._enableCalled) return;
     behaviour._enableCalled = false;
     FrameLists::Leave(behaviour);
+    Ref<Behaviour> ref(&behaviour);
     Guarded(behaviour, "OnDisable", [&] { behaviour.OnDisable(); });
-    RoutineScheduler::StopAll(behaviour);
+    if (ref) RoutineScheduler::StopAll(behaviour);
 }
 
 void ObjectLifecycle::RunPendingStarts() {
@@ -244,23 +272,45 @@ void ObjectLifecycle::TearDownComponent(Component& component) {
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
         ObjectLifecycle::Disable(*behaviour);
         RoutineScheduler::StopAll(*behaviour);
-        Invoker::Cancel(*behaviour, {});
         if (component._awoken) Guarded(component, "OnDestroy", [&] { behaviour->OnDestroy(); });
-        RoutineScheduler::StopAll(*behaviour);  // OnDestroy may have started one
+        // After the callbacks: OnDisable or OnDestroy may have started a routine or a timed call.
+        RoutineScheduler::StopAll(*behaviour);
+        Invoker::Cancel(*behaviour, {});
+    }
+}
+
+void ObjectLifecycle::TearDownChildren(SceneObject& object) {
+    for (std::size_t i = 0; i < object.childCount(); ++i) {
+        if (SceneObject* child = object.child(i); child->IsAlive()) TearDownObject(*child);
     }
 }
 
 void ObjectLifecycle::TearDownObject(SceneObject& object) {
     object.MarkDestroyPending();
-    for (std::size_t i = 0; i < object.childCount(); ++i) TearDownObject(*object.child(i));
-    std::vector<Component*> components;
-    for (auto& c : object._components) components.push_back(c.get());
-    for (Component* component : components) {
+    // Index loops: children and components that the callbacks add while the object goes are
+    // torn down with it (nothing is removed meanwhile: DestroyNow ignores a dying subtree).
+    TearDownChildren(object);
+    for (std::size_t i = 0; i < object._components.size(); ++i) {
+        Component* component = object._components[i].get();
         if (!component->IsAlive()) continue;
         TearDownComponent(*component);
         component->MarkDestroyed();
     }
+    TearDownChildren(object);  // children an OnDestroy made
     object.MarkDestroyed();
+}
+
+bool ObjectLifecycle::IsBeingDestroyed(const Object& object) {
+    const std::vector<const Object*>& destroying = State().destroying;
+    if (destroying.empty()) return false;
+    auto listed = [&](const Object* o) { return std::find(destroying.begin(), destroying.end(), o) != destroying.end(); };
+    if (listed(&object)) return true;
+    const SceneObject* owner = dynamic_cast<const SceneObject*>(&object);
+    if (auto* component = dynamic_cast<const Component*>(&object)) owner = &component->sceneObject();
+    for (; owner != nullptr; owner = owner->parent()) {
+        if (listed(owner)) return true;
+    }
+    return false;
 }
 
 void ObjectLifecycle::QueueDestroy(Object& object, double delaySeconds) {
@@ -280,7 +330,12 @@ void ObjectLifecycle::RunPendingDestroys() {
 }
 
 void ObjectLifecycle::DestroyNow(Object& object) {
-    if (!object.IsAlive()) return;
+    // Destroying what is already going (its own OnDestroy destroying it again) is a no-op.
+    if (!object.IsAlive() || IsBeingDestroyed(object)) return;
+    struct Mark {
+        explicit Mark(const Object& o) { State().destroying.push_back(&o); }
+        ~Mark() { State().destroying.pop_back(); }
+    } mark(object);
     if (auto* sceneObject = dynamic_cast<SceneObject*>(&object)) {
         TearDownObject(*sceneObject);
         std::unique_ptr<SceneObject> owned;

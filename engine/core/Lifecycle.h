@@ -59,7 +59,9 @@ private:
     static void AwakeComponent(Component& component);
     static void AwakeAndEnable(Component& component);
     static void TearDownComponent(Component& component);
+    static void TearDownChildren(SceneObject& object);
     static void TearDownObject(SceneObject& object);
+    static bool IsBeingDestroyed(const Object& object);
 };
 
 }  // namespace engine

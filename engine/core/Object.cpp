@@ -21,7 +21,9 @@ struct ObjectTable {
 };
 
 ObjectTable& Table() {
-    static ObjectTable table;
+    // Never destroyed: objects still owned by other statics at exit (scenes, resource caches)
+    // are freed after this table would be, and each one clears its slot.
+    static ObjectTable& table = *new ObjectTable;
     return table;
 }
 }  // namespace

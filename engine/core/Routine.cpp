@@ -17,6 +17,7 @@ namespace engine {
 // [SECTION] Routine object ---------------------------------------------------------------
 
 void Routine::promise_type::unhandled_exception() noexcept {
+    threw = true;
     try {
         throw;
     } catch (const std::exception& e) {
@@ -89,6 +90,8 @@ struct Slot {
     std::uint32_t generation = 1;
     std::uint32_t parent = 0;         // slot waiting for this one, 0 for none
     std::uint32_t parentGeneration = 0;
+    std::uint32_t child = 0;          // nested routine this one waits for, 0 for none
+    std::uint32_t childGeneration = 0;
     int filedFrame = 0;
     bool live = false;
     bool running = false;
@@ -122,7 +125,8 @@ struct SchedulerState {
 };
 
 SchedulerState& S() {
-    static SchedulerState state;
+    // Never destroyed: behaviours freed during static destruction at exit still stop routines.
+    static SchedulerState& state = *new SchedulerState;
     return state;
 }
 
@@ -133,12 +137,16 @@ bool Matches(const Entry& e) {
     return slot.live && slot.generation == e.generation && !slot.running;
 }
 
+bool IsLive(std::uint32_t index, std::uint32_t generation) {
+    const Slot& slot = S().slots[index];
+    return slot.live && slot.generation == generation;
+}
 }  // namespace
 
 bool Coroutine::IsRunning() const { return RoutineScheduler::IsRunning(*this); }
 
 void Routine::await_suspend(Handle awaiting) {
-    awaiting.promise().wait = RoutineWait{RoutineWaitKind::Child};
+    awaiting.promise().wait = RoutineWait(RoutineWaitKind::Child);
     awaiting.promise().pendingChild = Release();
 }
 
@@ -157,6 +165,8 @@ std::uint32_t RoutineScheduler::Allocate(Behaviour* owner, Routine::Handle handl
     slot.owner = owner;
     slot.parent = 0;
     slot.parentGeneration = 0;
+    slot.child = 0;
+    slot.childGeneration = 0;
     slot.live = true;
     slot.running = false;
     slot.stopRequested = false;
@@ -175,29 +185,40 @@ Coroutine RoutineScheduler::Start(Behaviour& owner, Routine routine) {
 
 void RoutineScheduler::Resume(std::uint32_t index) {
     SchedulerState& s = S();
-    {
-        Slot& slot = s.slots[index];
-        slot.running = true;
-        slot.handle.promise().wait = RoutineWait{};
-        slot.handle.resume();
-    }
-    Slot& slot = s.slots[index];  // the slot table may have grown while the routine ran
-    slot.running = false;
-    if (slot.stopRequested || slot.handle.done()) {
-        const std::uint32_t parent = slot.parent;
-        const std::uint32_t parentGeneration = slot.parentGeneration;
-        const bool finished = !slot.stopRequested;
-        Free(index);
-        // A parent waiting on this routine carries on at once, as if the call had returned.
-        if (finished && parent != 0 && s.slots[parent].live && s.slots[parent].generation == parentGeneration) {
-            Resume(parent);
+    // A loop, not recursion: a nested routine that ends at once hands straight back to its
+    // parent, and a routine awaiting many of those in a row must not grow the stack.
+    while (index != 0) {
+        {
+            Slot& slot = s.slots[index];
+            slot.running = true;
+            slot.handle.promise().wait = RoutineWait{};
+            slot.handle.resume();
         }
-        return;
+        Slot& slot = s.slots[index];  // the slot table may have grown while the routine ran
+        slot.running = false;
+        if (slot.stopRequested || slot.handle.done()) {
+            index = Finish(index, !slot.stopRequested && !slot.handle.promise().threw);
+        } else {
+            index = File(index);
+        }
     }
-    File(index);
 }
 
-void RoutineScheduler::File(std::uint32_t index) {
+std::uint32_t RoutineScheduler::Finish(std::uint32_t index, bool returned) {
+    SchedulerState& s = S();
+    const std::uint32_t parent = s.slots[index].parent;
+    const std::uint32_t parentGeneration = s.slots[index].parentGeneration;
+    Free(index);
+    if (parent == 0 || !IsLive(parent, parentGeneration)) return 0;
+    s.slots[parent].child = 0;
+    // A parent carries on at once, as if the call had returned; a child that threw or was
+    // stopped takes its parent with it.
+    if (returned) return parent;
+    Stop({parent, parentGeneration}, nullptr);
+    return 0;
+}
+
+std::uint32_t RoutineScheduler::File(std::uint32_t index) {
     SchedulerState& s = S();
     Slot& slot = s.slots[index];
     RoutineWait& wait = slot.handle.promise().wait;
@@ -222,10 +243,12 @@ void RoutineScheduler::File(std::uint32_t index) {
             const std::uint32_t childIndex = Allocate(slot.owner, child);
             s.slots[childIndex].parent = index;
             s.slots[childIndex].parentGeneration = s.slots[index].generation;
-            Resume(childIndex);
-            break;
+            s.slots[index].child = childIndex;
+            s.slots[index].childGeneration = s.slots[childIndex].generation;
+            return childIndex;
         }
     }
+    return 0;
 }
 
 void RoutineScheduler::Free(std::uint32_t index) {
@@ -234,12 +257,18 @@ void RoutineScheduler::Free(std::uint32_t index) {
     if (!slot.live) return;
     if (slot.owner != nullptr) std::erase(slot.owner->_routines, index);
     Routine::Handle handle = slot.handle;
+    const Coroutine child{slot.child, slot.childGeneration};
     slot.handle = nullptr;
     slot.live = false;
     slot.owner = nullptr;
+    slot.child = 0;
     ++slot.generation;
     s.freeSlots.push_back(index);
     --s.running;
+    // A nested routine is part of its parent's call: it stops with it.
+    if (child.index != 0) Stop(child, nullptr);
+    // Stopped after awaiting a nested routine that never got a slot: that frame is ours.
+    if (Routine::Handle orphan = handle.promise().pendingChild) orphan.destroy();
     handle.destroy();  // last: destroying the frame may release objects that stop routines
 }
 
@@ -250,7 +279,11 @@ void RoutineScheduler::Stop(Coroutine coroutine, const Behaviour* owner) {
     if (!slot.live || slot.generation != coroutine.generation) return;
     if (owner != nullptr && slot.owner != owner) return;
     if (slot.running) {
-        slot.stopRequested = true;  // freed when it next suspends
+        // Freed when it next suspends. It lets go of its owner now: stopping because the
+        // owner is being destroyed, the routine must not reach back into it afterwards.
+        slot.stopRequested = true;
+        if (slot.owner != nullptr) std::erase(slot.owner->_routines, coroutine.index);
+        slot.owner = nullptr;
         return;
     }
     Free(coroutine.index);
@@ -321,21 +354,42 @@ void RoutineScheduler::RunFramePass() {
     for (const auto& t : deferred) s.realtime.push(t);
 
     RunList(s.polled, s.polledSwap, true, [&s](const Entry& e) {
-        RoutineWait& wait = s.slots[e.slot].handle.promise().wait;
         bool ready = false;
-        if (wait.kind == RoutineWaitKind::Until) {
-            ready = wait.predicate && wait.predicate();
-        } else {
-            const AsyncOperation* op = wait.operation ? wait.operation.get() : wait.rawOperation;
-            ready = op == nullptr || op->isDone();
-        }
-        if (!Matches(e)) return;  // the predicate stopped it
+        if (!Poll(e.slot, ready)) return;
         if (ready) {
             Resume(e.slot);
         } else {
             s.polled.push_back(e);
         }
     });
+}
+
+bool RoutineScheduler::Poll(std::uint32_t index, bool& ready) {
+    SchedulerState& s = S();
+    // The routine counts as running meanwhile, so a predicate that stops it (or destroys its
+    // owner) doesn't free the frame that holds the predicate.
+    s.slots[index].running = true;
+    bool threw = false;
+    try {
+        const RoutineWait& wait = s.slots[index].handle.promise().wait;
+        if (wait.kind == RoutineWaitKind::Until) {
+            ready = wait.predicate && wait.predicate();
+        } else {
+            const AsyncOperation* op = wait.operation ? wait.operation.get() : wait.rawOperation;
+            ready = op == nullptr || op->isDone();
+        }
+    } catch (const std::exception& e) {
+        Log::Error(std::string("A routine threw and was stopped: ") + e.what());
+        threw = true;
+    } catch (...) {
+        Log::Error("A routine threw and was stopped");
+        threw = true;
+    }
+    Slot& slot = s.slots[index];
+    slot.running = false;
+    if (!threw && !slot.stopRequested) return true;
+    Finish(index, false);
+    return false;
 }
 
 void RoutineScheduler::RunFixedPass() {

@@ -56,6 +56,7 @@ public:
         RoutineWait wait;
         std::uint32_t slot = 0;  ///< Scheduler slot once started.
         std::coroutine_handle<promise_type> pendingChild;  ///< A nested routine to start on suspend.
+        bool threw = false;  ///< Ended by an exception, so a routine awaiting it stops too.
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }

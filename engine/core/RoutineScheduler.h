@@ -31,7 +31,12 @@ public:
 private:
     static std::uint32_t Allocate(Behaviour* owner, Routine::Handle handle);
     static void Resume(std::uint32_t slot);
-    static void File(std::uint32_t slot);
+    /// Files a suspended routine under its wait; returns a nested routine to run now, or 0.
+    static std::uint32_t File(std::uint32_t slot);
+    /// Frees an ended routine; returns its parent when that carries on now, or 0.
+    static std::uint32_t Finish(std::uint32_t slot, bool returned);
+    /// Evaluates a polled wait; false when the routine ended meanwhile.
+    static bool Poll(std::uint32_t slot, bool& ready);
     static void Free(std::uint32_t slot);
 };
 

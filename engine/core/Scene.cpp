@@ -52,6 +52,10 @@ const bool s_registered = Statics::Register([] {
     r.kept.reset();
     r.active = nullptr;
     r.activeSceneChanged.Clear();
+    // Only once every object is gone: teardown still reads the lifecycle's lists. A reset
+    // must also drop an awake suspension or pending starts left by an interrupted load.
+    ObjectLifecycle::Reset();
+    FrameLists::Reset();
 });
 }  // namespace
 

@@ -233,7 +233,8 @@ SceneObject* SceneObject::Find(std::string_view name) {
         const bool rooted = name.front() == '/';
         std::string_view path = rooted ? name.substr(1) : name;
         const std::string_view first = path.substr(0, path.find('/'));
-        const std::string_view rest = path.substr(first.size() + 1);
+        // "/Root" names a root alone: nothing follows its name.
+        const std::string_view rest = first.size() < path.size() ? path.substr(first.size() + 1) : std::string_view();
         SceneObject* found = nullptr;
         VisitObjects([&](SceneObject& object) {
             if (!object.activeInHierarchy() || object.name() != first) return true;

@@ -93,10 +93,13 @@ void Time::BeginFrame() {
     const double elapsed = s.frameCount == 0 ? 0.0 : std::max(0.0, now - s.frameRealTime);
     s.frameRealTime = now;
     const double unscaled = std::min<double>(elapsed, s.maximumDeltaTime);
+    // The scaled step is bounded too: under a fast-forward time scale one stall must not run
+    // a hundred fixed steps in a frame.
+    const double scaled = std::min<double>(unscaled * s.timeScale, s.maximumDeltaTime);
     s.unscaledDeltaTime = static_cast<float>(unscaled);
-    s.deltaTime = static_cast<float>(unscaled * s.timeScale);
+    s.deltaTime = static_cast<float>(scaled);
     s.unscaledTime += unscaled;
-    s.time += unscaled * s.timeScale;
+    s.time += scaled;
     ++s.frameCount;
 }
 

@@ -30,7 +30,8 @@ public:
     static void timeScale(float scale);
     /// Frames begun since start-up (0 before the first frame).
     [[nodiscard]] static int frameCount();
-    /// Longest frame the scaled clocks accept, so one stall doesn't run dozens of fixed steps.
+    /// Longest frame the clocks accept, so one stall doesn't run dozens of fixed steps; it
+    /// bounds the scaled step whatever the time scale. [Usual: 1/3]
     [[nodiscard]] static float maximumDeltaTime();
     static void maximumDeltaTime(float seconds);
     /// True while fixed updates run.

@@ -2,17 +2,30 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace engine {
 
 namespace {
+// Numeric reads saturate at the limits of T and read NaN as 0: a plain cast of an out-of-range
+// value is undefined for floating sources and wraps for integer ones.
 template <typename T>
 T NumberAs(const auto& value) {
     using V = std::decay_t<decltype(value)>;
-    if constexpr (std::is_arithmetic_v<V>) {
+    using Limits = std::numeric_limits<T>;
+    if constexpr (!std::is_arithmetic_v<V>) {
+        return T{};
+    } else if constexpr (std::is_floating_point_v<T> || std::is_same_v<T, bool> || std::is_same_v<V, bool>) {
+        return static_cast<T>(value);
+    } else if constexpr (std::is_floating_point_v<V>) {
+        if (std::isnan(value)) return T{};
+        if (value <= static_cast<V>(Limits::lowest())) return Limits::lowest();
+        if (value >= static_cast<V>(Limits::max())) return Limits::max();
         return static_cast<T>(value);
     } else {
-        return T{};
+        if (std::in_range<T>(value)) return static_cast<T>(value);
+        return std::cmp_less(value, 0) ? Limits::lowest() : Limits::max();
     }
 }
 
@@ -21,7 +34,10 @@ const VariantList& EmptyList() {
     return empty;
 }
 
-std::string NumberText(double value) {
+// Shortest text that reads back as the same value of its own type: a float shows "0.1", not
+// the digits of the double it widens to.
+template <typename F>
+std::string NumberText(F value) {
     char buffer[64];
     auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
     return error == std::errc() ? std::string(buffer, end) : std::string("0");
@@ -45,16 +61,7 @@ bool Variant::AsBool() const {
 }
 
 int Variant::AsInt() const {
-    return std::visit(
-        [](const auto& v) -> int {
-            using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_floating_point_v<V>) {
-                return std::isfinite(v) ? static_cast<int>(std::trunc(v)) : 0;
-            } else {
-                return NumberAs<int>(v);
-            }
-        },
-        _value);
+    return std::visit([](const auto& v) { return NumberAs<int>(v); }, _value);
 }
 
 std::int64_t Variant::AsLong() const {
@@ -141,7 +148,7 @@ std::string Variant::ToString() const {
         case VariantKind::Int: return std::to_string(std::get<int>(_value));
         case VariantKind::Long: return std::to_string(std::get<std::int64_t>(_value));
         case VariantKind::ULong: return std::to_string(std::get<std::uint64_t>(_value));
-        case VariantKind::Float: return NumberText(static_cast<double>(std::get<float>(_value)));
+        case VariantKind::Float: return NumberText(std::get<float>(_value));
         case VariantKind::Double: return NumberText(std::get<double>(_value));
         case VariantKind::String: return std::get<std::string>(_value);
         case VariantKind::Vector2: return std::get<Vector2>(_value).ToString();

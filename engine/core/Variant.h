@@ -61,7 +61,8 @@ public:
     [[nodiscard]] bool IsNone() const { return kind() == VariantKind::None; }
     [[nodiscard]] bool IsNumber() const;
 
-    /// Lenient numeric reads: any number kind converts; other kinds give 0.
+    /// Lenient numeric reads: any number kind converts (truncating toward zero, saturating at
+    /// the type's limits, NaN as 0); other kinds give 0.
     [[nodiscard]] bool AsBool() const;
     [[nodiscard]] int AsInt() const;
     [[nodiscard]] std::int64_t AsLong() const;

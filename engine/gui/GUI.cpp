@@ -55,7 +55,7 @@ Matrix4x4 GUI::matrix() { return Context().matrix; }
 
 void GUI::matrix(const Matrix4x4& value) {
     Context().matrix = value;
-    if (!Context().clips.empty()) gui_internal::RefreshMouse();
+    gui_internal::RefreshMouse();
 }
 
 int GUI::depth() { return Context().depth; }

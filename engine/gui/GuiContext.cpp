@@ -12,9 +12,6 @@
 namespace engine::gui_internal {
 
 namespace {
-// The root clip shows everything; drawing is cut to the screen at the end.
-constexpr float kUnbounded = 1.0e7f;
-
 const bool s_registered = Statics::Register([] { Context() = GuiContext{}; });
 
 Rect Intersect(const Rect& a, const Rect& b) {
@@ -59,7 +56,7 @@ Rect ScreenInGuiSpace() { return Transform(Context().matrix.inverse(), Screen())
 void RefreshMouse() {
     GuiContext& c = Context();
     const Vector3 gui = c.matrix.inverse().MultiplyPoint3x4(Vector3(c.screenMouse.x, c.screenMouse.y, 0));
-    const Vector2 origin = c.clips.empty() ? Vector2{} : c.clips.back().origin;
+    const Vector2 origin = c.clips.back().origin;
     c.event.mousePosition = Vector2(gui.x, gui.y) - origin;
 }
 
@@ -131,7 +128,7 @@ void BeginPass(const GUIEvent& event) {
     c.event = event;
     c.inPass = true;
     c.controlCounter = 0;
-    c.clips.assign(1, Clip{{0, 0}, {-kUnbounded, -kUnbounded, 2 * kUnbounded, 2 * kUnbounded}});
+    c.clips.assign(1, RootClip());
     c.scrolls.clear();
     c.color = c.backgroundColor = c.contentColor = Color::white();
     c.enabled = true;

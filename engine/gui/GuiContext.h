@@ -26,6 +26,12 @@ struct Clip {
     Rect visible;
 };
 
+/// The clip of the whole GUI space: shows everything; drawing is cut to the screen at the end.
+inline Clip RootClip() {
+    constexpr float kUnbounded = 1.0e7f;
+    return {{0, 0}, {-kUnbounded, -kUnbounded, 2 * kUnbounded, 2 * kUnbounded}};
+}
+
 struct ScrollView {
     Rect position;
     Rect viewRect;
@@ -55,8 +61,8 @@ struct GuiContext {
     int controlCounter = 0;
     int hotControl = 0;
     int keyboardControl = 0;
-    /// The control a content drag of a scroll view belongs to.
-    std::vector<Clip> clips;
+    /// Never empty: calls outside a pass find the root.
+    std::vector<Clip> clips{RootClip()};
     std::vector<ScrollView> scrolls;
     Color color = Color::white(), backgroundColor = Color::white(), contentColor = Color::white();
     bool enabled = true;

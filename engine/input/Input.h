@@ -66,7 +66,7 @@ public:
     /// it for every event before running the frame.
     static void HandleSdlEvent(const SDL_Event& event);
     /// Size of the window in pixels, used to turn SDL's top-left positions upside down and
-    /// to scale finger positions. [Usual: 720 x 1280 until the window says otherwise]
+    /// to scale finger positions. [Usual: 540 x 960, the default window, until the window says otherwise]
     static void SetScreenSize(int width, int height);
     static void SetScreenHeight(int height);
     [[nodiscard]] static int screenWidth();

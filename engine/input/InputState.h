@@ -44,7 +44,7 @@ struct InputState {
     LastTap lastTap;
     float horizontal = 0.0f, vertical = 0.0f;
     std::set<std::string, std::less<>> reportedAxes;
-    int screenWidth = 720, screenHeight = 1280;
+    int screenWidth = 540, screenHeight = 960;  // the window's default size until it says otherwise
 };
 
 InputState& State();

@@ -40,7 +40,7 @@ void BoxCollider::size(const Vector3& value) {
 
 detail::OwnedShape BoxCollider::BuildShape(const Vector3& scale) const {
     detail::OwnedShape owned;
-    owned.shape = std::make_unique<btBoxShape>(detail::ToBt(HalfSize(_size, scale)));
+    owned.shape = detail::SharedPrimitive(detail::PrimitiveKind::Box, HalfSize(_size, scale));
     return owned;
 }
 

@@ -123,7 +123,7 @@ detail::OwnedShape CharacterController::BuildShape(const Vector3& scale) const {
     float r = 0.0f, h = 0.0f;
     CapsuleCollider::ScaledSize(_radius, _height, 1, scale, r, h);
     detail::OwnedShape owned;
-    owned.shape = std::make_unique<btCapsuleShape>(r, h - 2.0f * r);
+    owned.shape = detail::SharedPrimitive(detail::PrimitiveKind::Capsule, Vector3(r, h - 2.0f * r, 0));
     return owned;
 }
 

@@ -54,7 +54,8 @@ void Collider::isTrigger(bool value) {
 
 Rigidbody* Collider::attachedRigidbody() const {
     if (_binding && _binding->body) return _binding->body;
-    if (_binding && _binding->info.body) return const_cast<Rigidbody*>(_binding->info.body);
+    // In the world, the binding knows (contact dispatch asks this for every pair, every step).
+    if (_binding && _binding->object) return const_cast<Rigidbody*>(_binding->info.body);
     if (dynamic_cast<const CharacterController*>(this) != nullptr) return nullptr;
     return RegisteredBodyFor(*this);
 }
@@ -87,13 +88,11 @@ bool Collider::ContainsPoint(const Vector3& worldPoint) const {
 
 void Collider::AppendTriangles(std::vector<Vector3>& vertices, std::vector<int>& indices) const {
     const std::size_t firstVertex = vertices.size();
-    const std::size_t firstIndex = indices.size();
     AppendLocalTriangles(transform().lossyScale(), vertices, indices);
     Vector3 position;
     Quaternion rotation;
     FramePose(position, rotation);
     for (std::size_t i = firstVertex; i < vertices.size(); ++i) vertices[i] = position + rotation * vertices[i];
-    for (std::size_t i = firstIndex; i < indices.size(); ++i) indices[i] += static_cast<int>(firstVertex);
 }
 
 void Collider::ShapeChanged() {
@@ -112,6 +111,7 @@ void Collider::Register() {
     if (!_binding) {
         _binding = std::make_unique<detail::ColliderBinding>();
         _binding->owner = this;
+        _binding->id = GetInstanceID();
     }
     if (_binding->object || _binding->body) return;
     Rigidbody* body = RegisteredBodyFor(*this);
@@ -135,6 +135,7 @@ void Collider::RegisterFree(Rigidbody* body) {
     b.info.trigger = _isTrigger;
     b.info.moving = controller || b.followsBody;
     b.info.collider = this;
+    b.info.colliderBinding = &b;
     b.reportsGeometry = !controller && !_isTrigger && body == nullptr;
 
     auto object = std::make_unique<btCollisionObject>();

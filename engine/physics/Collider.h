@@ -67,7 +67,8 @@ protected:
     [[nodiscard]] virtual Quaternion LocalTurn() const { return Quaternion::identity(); }
     /// `point` in the collider's frame (rotation only; scale already applied to the shape).
     [[nodiscard]] virtual bool ContainsLocal(const Vector3& point, const Vector3& scale) const = 0;
-    /// Surface triangles in the collider's frame with the scale applied.
+    /// Appends the surface triangles in the collider's frame with the scale applied; indices
+    /// count from the start of `vertices`.
     virtual void AppendLocalTriangles(const Vector3& scale, std::vector<Vector3>& vertices,
                                       std::vector<int>& indices) const = 0;
     /// Static colliders can take part in a rigid body's shape; mesh colliders and character

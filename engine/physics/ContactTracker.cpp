@@ -17,11 +17,6 @@ constexpr float kTriggerGap = 1e-4f;
 
 const bool s_registered = Statics::Register([] { ContactTracker::Get().Clear(); });
 
-std::uint64_t KeyOf(const Collider& a, const Collider& b) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a.GetInstanceID())) << 32) |
-           static_cast<std::uint32_t>(b.GetInstanceID());
-}
-
 Vector3 BodyVelocity(const Collider& collider) {
     const Rigidbody* body = collider.attachedRigidbody();
     return body != nullptr ? body->velocity() : Vector3::zero();
@@ -82,7 +77,15 @@ void ContactTracker::Process(PhysicsWorld& world) {
 
 // [SECTION] Reading the manifolds ------------------------------------------------------------
 
+bool ContactTracker::Heard(ColliderBinding& binding, bool fresh) {
+    if (!fresh && binding.heardStep != 0 && _stamp - binding.heardStep < kHeardSteps) return binding.heard;
+    binding.heardStep = _stamp;
+    binding.heard = HasReceivers(*binding.owner);
+    return binding.heard;
+}
+
 void ContactTracker::Collect(PhysicsWorld& world) {
+    ++_stamp;
     _touches.clear();
     _points.clear();
     _impulses.clear();
@@ -99,21 +102,38 @@ void ContactTracker::Collect(PhysicsWorld& world) {
         if (!trigger && !info0->dynamic && !info1->dynamic) continue;
         const std::size_t firstTouch = _touches.size();
         bool wantsPoints = false;
+        // Only compound bodies need the collider looked up point by point.
+        const bool compound0 = info0->kind == ProxyKind::Body && info0->bodyBinding->compound != nullptr;
+        const bool compound1 = info1->kind == ProxyKind::Body && info1->bodyBinding->compound != nullptr;
+        ColliderBinding* fixed0 = compound0 ? nullptr : PhysicsWorld::BindingOf(manifold->getBody0(), -1);
+        ColliderBinding* fixed1 = compound1 ? nullptr : PhysicsWorld::BindingOf(manifold->getBody1(), -1);
         for (int p = 0; p < count; ++p) {
             const btManifoldPoint& point = manifold->getContactPoint(p);
             if (trigger && point.getDistance() > kTriggerGap) continue;
-            Collider* c0 = PhysicsWorld::ColliderOf(manifold->getBody0(), point.m_index0);
-            Collider* c1 = PhysicsWorld::ColliderOf(manifold->getBody1(), point.m_index1);
+            ColliderBinding* c0 = compound0 ? PhysicsWorld::BindingOf(manifold->getBody0(), point.m_index0) : fixed0;
+            ColliderBinding* c1 = compound1 ? PhysicsWorld::BindingOf(manifold->getBody1(), point.m_index1) : fixed1;
             if (c0 == nullptr || c1 == nullptr || c0 == c1) continue;
-            const bool firstIsA = c0->GetInstanceID() < c1->GetInstanceID();
-            Collider* a = firstIsA ? c0 : c1;
-            Collider* b = firstIsA ? c1 : c0;
-            const std::uint64_t key = KeyOf(*a, *b);
+            const bool firstIsA = c0->id < c1->id;
+            ColliderBinding* a = firstIsA ? c0 : c1;
+            ColliderBinding* b = firstIsA ? c1 : c0;
+            const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a->id)) << 32) |
+                                      static_cast<std::uint32_t>(b->id);
             std::size_t t = firstTouch;
             while (t < _touches.size() && _touches[t].key != key) ++t;
             if (t == _touches.size()) {
-                _touches.push_back({key, a, b, trigger, 0, 0});
-                wantsPoints = !trigger && (HasReceivers(*a) || HasReceivers(*b));
+                auto [it, inserted] = _pairs.try_emplace(key);
+                Pair& pair = it->second;
+                if (!inserted && pair.stamp == _stamp) continue;  // the pair came up in another manifold
+                if (inserted) {
+                    pair.a = a->owner;
+                    pair.b = b->owner;
+                    pair.trigger = trigger;
+                }
+                pair.stamp = _stamp;
+                const bool heardA = Heard(*a, inserted);
+                const bool heard = Heard(*b, inserted) || heardA;
+                _touches.push_back({key, a, b, &pair, heard, inserted, 0, 0});
+                if (t == firstTouch) wantsPoints = !trigger && heard;
             }
             // Points are kept only for the first pair of a manifold, so each pair's points stay
             // contiguous; a manifold spanning several collider pairs is rare (compound bodies).
@@ -123,7 +143,7 @@ void ContactTracker::Collect(PhysicsWorld& world) {
             const Vector3 normalOnB = FromBt(point.m_normalWorldOnB);  // points from body1 to body0
             const Vector3 towardsA = firstIsA ? normalOnB : -normalOnB;
             _points.push_back({(FromBt(point.getPositionWorldOnA()) + FromBt(point.getPositionWorldOnB())) * 0.5f,
-                               towardsA, point.getDistance(), a, b});
+                               towardsA, point.getDistance(), a->owner, b->owner});
             _impulses.push_back(towardsA * point.getAppliedImpulse());
             ++touch.pointCount;
         }
@@ -131,20 +151,14 @@ void ContactTracker::Collect(PhysicsWorld& world) {
 }
 
 void ContactTracker::Match() {
-    ++_stamp;
     for (const Touch& touch : _touches) {
-        auto [it, inserted] = _pairs.try_emplace(touch.key);
-        Pair& pair = it->second;
-        if (!inserted && pair.stamp == _stamp) continue;  // the pair came up in another manifold
-        if (inserted) {
-            pair.a = touch.a;
-            pair.b = touch.b;
-            pair.trigger = touch.trigger;
-        }
-        pair.stamp = _stamp;
-        _events.push_back({inserted ? Phase::Enter : Phase::Stay, pair.a, pair.b, pair.trigger, touch.firstPoint,
+        if (!touch.entered && !touch.heard) continue;  // nobody would hear this stay
+        const Pair& pair = *touch.pair;
+        _events.push_back({touch.entered ? Phase::Enter : Phase::Stay, pair.a, pair.b, pair.trigger, touch.firstPoint,
                            touch.pointCount});
     }
+    // Every pair touched this step is in _touches once; when they are all of them, none ended.
+    if (_touches.size() == _pairs.size()) return;
     for (auto it = _pairs.begin(); it != _pairs.end();) {
         if (it->second.stamp == _stamp) {
             ++it;

@@ -8,7 +8,9 @@
 // Callbacks go to every behaviour (enabled or not) on each collider's object and on its body's
 // object, on sides whose object is active. A pair whose collider was destroyed ends silently:
 // there is no collider left to name. Callbacks may destroy anything: every target is looked up
-// again through its handle before it is called.
+// again through its handle before it is called. Whether a collider's object has listeners is
+// rechecked every kHeardSteps steps (at once for a new pair), so a behaviour added during a
+// contact hears its stays from a few steps later at most.
 
 #include <cstdint>
 #include <unordered_map>
@@ -24,6 +26,7 @@ class SceneObject;
 namespace engine::detail {
 
 class PhysicsWorld;
+struct ColliderBinding;
 
 class ContactTracker {
 public:
@@ -41,9 +44,11 @@ private:
     };
     struct Touch {
         std::uint64_t key;
-        Collider* a;
-        Collider* b;
-        bool trigger;
+        ColliderBinding* a;
+        ColliderBinding* b;
+        Pair* pair;
+        bool heard;  ///< a side has behaviours to tell; stays are only raised then
+        bool entered;
         std::size_t firstPoint, pointCount;  ///< into _points, seen from a
     };
     struct Event {
@@ -62,6 +67,8 @@ private:
     /// The objects whose behaviours hear about `collider`'s contacts (its own, its body's).
     static int ReceiversOf(Collider& collider, SceneObject* targets[2]);
     static bool HasReceivers(Collider& collider);
+    /// HasReceivers, remembered for a few steps (`fresh` asks anew).
+    bool Heard(ColliderBinding& binding, bool fresh);
     void Collect(PhysicsWorld& world);
     void Match();
     void Deliver(const Event& event, const Contacts& contacts);
@@ -73,6 +80,7 @@ private:
     std::vector<Vector3> _impulses;  ///< impulse per point, seen from a
     std::vector<Event> _events;
     std::uint32_t _stamp = 0;
+    static constexpr std::uint32_t kHeardSteps = 16;
 };
 
 }  // namespace engine::detail

@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <map>
+
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Statics.h"
@@ -27,9 +29,43 @@ struct PairFilter final : btOverlapFilterCallback {
     }
 };
 
+struct ShapeKey {
+    PrimitiveKind kind;
+    float x, y, z;
+    bool operator<(const ShapeKey& o) const {
+        if (kind != o.kind) return kind < o.kind;
+        if (x != o.x) return x < o.x;
+        if (y != o.y) return y < o.y;
+        return z < o.z;
+    }
+};
+
+std::map<ShapeKey, std::weak_ptr<btCollisionShape>>& Shapes() {
+    static std::map<ShapeKey, std::weak_ptr<btCollisionShape>> shapes;
+    return shapes;
+}
+const bool s_shapesRegistered = Statics::Register([] { Shapes().clear(); });
+
 bool Moved(const Vector3& a, const Vector3& b) { return a.x != b.x || a.y != b.y || a.z != b.z; }
 bool Moved(const Quaternion& a, const Quaternion& b) { return a.x != b.x || a.y != b.y || a.z != b.z || a.w != b.w; }
 }  // namespace
+
+std::shared_ptr<btCollisionShape> SharedPrimitive(PrimitiveKind kind, const Vector3& size) {
+    auto& shapes = Shapes();
+    const ShapeKey key{kind, size.x, size.y, size.z};
+    if (auto it = shapes.find(key); it != shapes.end()) {
+        if (auto shape = it->second.lock()) return shape;
+    }
+    std::shared_ptr<btCollisionShape> shape;
+    switch (kind) {
+        case PrimitiveKind::Box: shape = std::make_shared<btBoxShape>(ToBt(size)); break;
+        case PrimitiveKind::Sphere: shape = std::make_shared<btSphereShape>(size.x); break;
+        case PrimitiveKind::Capsule: shape = std::make_shared<btCapsuleShape>(size.x, size.y); break;
+    }
+    if (shapes.size() > 64) std::erase_if(shapes, [](const auto& entry) { return entry.second.expired(); });
+    shapes[key] = shape;
+    return shape;
+}
 
 bool ReceiverCache::Check(const SceneObject& object) {
     if (object.componentCount() == componentCount) return hasReceivers;
@@ -141,14 +177,19 @@ const ProxyInfo* PhysicsWorld::InfoOf(const btCollisionObject* object) {
     return object != nullptr ? static_cast<const ProxyInfo*>(object->getUserPointer()) : nullptr;
 }
 
-Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) {
+ColliderBinding* PhysicsWorld::BindingOf(const btCollisionObject* object, int childIndex) {
     const ProxyInfo* info = InfoOf(object);
     if (info == nullptr) return nullptr;
-    if (info->kind != ProxyKind::Body) return info->collider;
+    if (info->kind != ProxyKind::Body) return info->colliderBinding;
     const auto& colliders = info->bodyBinding->colliders;
     if (colliders.empty()) return nullptr;
-    if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < colliders.size()) return colliders[static_cast<std::size_t>(childIndex)]->owner;
-    return colliders[0]->owner;
+    if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < colliders.size()) return colliders[static_cast<std::size_t>(childIndex)];
+    return colliders[0];
+}
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) {
+    ColliderBinding* binding = BindingOf(object, childIndex);
+    return binding != nullptr ? binding->owner : nullptr;
 }
 
 bool PhysicsWorld::PairWanted(const ProxyInfo& a, const ProxyInfo& b) {
@@ -198,8 +239,8 @@ void PhysicsWorld::SyncFree(ColliderBinding& b) {
 
 void PhysicsWorld::SyncBody(BodyBinding& b) {
     Rigidbody& owner = *b.owner;
-    const Transform& t = owner.transform();
-    const int layer = owner.sceneObject().layer();
+    const Transform& t = *b.transform;
+    const int layer = t.sceneObject().layer();
     if (layer != b.info.layer) {
         b.info.layer = layer;
         Refilter(*b.body);
@@ -234,7 +275,7 @@ void PhysicsWorld::WriteBack() {
         b->writeBack = false;
         if (!write) continue;
         const btTransform& pose = b->body->getWorldTransform();
-        Transform& t = b->owner->transform();
+        Transform& t = *b->transform;
         t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
         b->lastPosition = t.position();
         b->lastRotation = t.rotation();
@@ -249,8 +290,8 @@ void PhysicsWorld::Step(float dt) {
     SyncTransforms();
     for (BodyBinding* b : _bodies) {
         if (!b->info.dynamic || !b->body->isActive()) continue;
-        const float linear = std::max(0.0f, 1.0f - b->owner->drag() * dt);
-        const float angular = std::max(0.0f, 1.0f - b->owner->angularDrag() * dt);
+        const float linear = std::max(0.0f, 1.0f - b->drag * dt);
+        const float angular = std::max(0.0f, 1.0f - b->angularDrag * dt);
         if (linear != 1.0f) b->body->setLinearVelocity(b->body->getLinearVelocity() * linear);
         if (angular != 1.0f) b->body->setAngularVelocity(b->body->getAngularVelocity() * angular);
     }

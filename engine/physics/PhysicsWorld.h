@@ -24,6 +24,7 @@ namespace engine {
 class Collider;
 class Rigidbody;
 class SceneObject;
+class Transform;
 
 namespace detail {
 
@@ -35,11 +36,19 @@ inline btTransform ToBt(const Vector3& p, const Quaternion& q) { return btTransf
 
 /// A Bullet shape with whatever it borrows its data from (triangle meshes).
 struct OwnedShape {
-    std::unique_ptr<btStridingMeshInterface> mesh;  ///< declared first: outlives the shape
-    std::unique_ptr<btCollisionShape> shape;
+    std::shared_ptr<btStridingMeshInterface> mesh;  ///< declared first: outlives the shape
+    std::shared_ptr<btCollisionShape> shape;
 };
 
+enum class PrimitiveKind : std::uint8_t { Box, Sphere, Capsule };
+
+/// A primitive shape shared by every collider of the same kind and size: fewer shapes keep the
+/// narrow phase in cache. `size` is the box's half extents, the sphere's radius (x) or the
+/// capsule's radius (x) and cylinder height (y). Shapes are never changed once made.
+std::shared_ptr<btCollisionShape> SharedPrimitive(PrimitiveKind kind, const Vector3& size);
+
 struct BodyBinding;
+struct ColliderBinding;
 
 enum class ProxyKind : std::uint8_t { Static, Trigger, Body, Controller };
 
@@ -55,6 +64,7 @@ struct ProxyInfo {
     /// The collider of a free object; for bodies see the body's collider list.
     Collider* collider = nullptr;
     BodyBinding* bodyBinding = nullptr;  ///< set for kind Body
+    ColliderBinding* colliderBinding = nullptr;  ///< set for free colliders
 };
 
 /// Remembers whether an object has behaviours that may take contact callbacks, so contact
@@ -79,7 +89,11 @@ struct ColliderBinding {
     Quaternion lastRotation;
     bool followsBody = false;     ///< a trigger riding on a rigid body
     bool reportsGeometry = false; ///< a static solid collider (the navigation's source)
+    int id = 0;                   ///< the collider's instance id, kept here for the contact pass
     ReceiverCache receivers;
+    /// Whether this collider's contacts have listeners, as of step `heardStep`.
+    bool heard = false;
+    std::uint32_t heardStep = 0;
 };
 
 /// The Bullet side of one rigid body.
@@ -92,6 +106,8 @@ struct BodyBinding {
     btEmptyShape empty;
     std::vector<ColliderBinding*> colliders;
     std::size_t listIndex = 0;
+    Transform* transform = nullptr;  ///< the owner's, cached for the per-step passes
+    float drag = 0.0f, angularDrag = 0.0f;  ///< the owner's, cached likewise
     Vector3 lastPosition;   ///< pose last written to (or read from) the transform
     Quaternion lastRotation;
     Vector3 lastScale;
@@ -133,6 +149,7 @@ public:
 
     /// Resolves the collider a Bullet object (and compound child) stands for.
     static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+    static ColliderBinding* BindingOf(const btCollisionObject* object, int childIndex);
     static const ProxyInfo* InfoOf(const btCollisionObject* object);
     /// True when objects on these layers collide.
     static bool LayersCollide(int a, int b);

@@ -52,6 +52,9 @@ void Rigidbody::Register() {
     detail::BodyBinding& b = *_binding;
     if (b.body) return;
     b.owner = this;
+    b.transform = &transform();
+    b.drag = _drag;
+    b.angularDrag = _angularDrag;
     b.info = detail::ProxyInfo{};
     b.info.kind = detail::ProxyKind::Body;
     b.info.layer = sceneObject().layer();
@@ -213,6 +216,16 @@ void Rigidbody::Wake() const {
 }
 
 // [SECTION] Settings -----------------------------------------------------------------------
+
+void Rigidbody::drag(float value) {
+    _drag = value < 0.0f ? 0.0f : value;
+    if (_binding) _binding->drag = _drag;
+}
+
+void Rigidbody::angularDrag(float value) {
+    _angularDrag = value < 0.0f ? 0.0f : value;
+    if (_binding) _binding->angularDrag = _angularDrag;
+}
 
 void Rigidbody::mass(float value) {
     _mass = std::max(value, 1e-7f);

@@ -54,10 +54,10 @@ public:
     void mass(float value);
     /// Linear damping per second. [Limit: >= 0] [Usual: 0]
     [[nodiscard]] float drag() const { return _drag; }
-    void drag(float value) { _drag = value < 0.0f ? 0.0f : value; }
+    void drag(float value);
     /// Angular damping per second. [Limit: >= 0] [Usual: 0.05]
     [[nodiscard]] float angularDrag() const { return _angularDrag; }
-    void angularDrag(float value) { _angularDrag = value < 0.0f ? 0.0f : value; }
+    void angularDrag(float value);
     /// Whether Physics::gravity pulls the body. [Usual: true]
     [[nodiscard]] bool useGravity() const { return _useGravity; }
     void useGravity(bool value);

@@ -34,7 +34,7 @@ float SphereCollider::ScaledRadius(const Vector3& scale) const {
 
 detail::OwnedShape SphereCollider::BuildShape(const Vector3& scale) const {
     detail::OwnedShape owned;
-    owned.shape = std::make_unique<btSphereShape>(ScaledRadius(scale));
+    owned.shape = detail::SharedPrimitive(detail::PrimitiveKind::Sphere, Vector3(ScaledRadius(scale), 0, 0));
     return owned;
 }
 

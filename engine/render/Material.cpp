@@ -106,31 +106,25 @@ void Material::CopyPropertiesFromMaterial(const Material& other) {
     ++_version;
 }
 
-int Material::renderQueue() const {
-    if (_renderQueue >= 0) return _renderQueue;
-    if (_shader->HasProperty("_Mode")) {
-        const float mode = GetFloat("_Mode");
-        if (mode >= 2.0f) return RenderQueue::Transparent;
-        if (mode >= 1.0f) return RenderQueue::AlphaTest;
-    }
-    return _shader->renderQueue();
+const Material::DrawState& Material::State() const {
+    if (_state.version == _version) return _state;
+    const bool fades = _shader->HasProperty("_Mode");
+    const float mode = fades ? GetFloat("_Mode") : 0.0f;
+    _state.queue = _shader->renderQueue();
+    if (mode >= 2.0f) _state.queue = RenderQueue::Transparent;
+    else if (mode >= 1.0f) _state.queue = RenderQueue::AlphaTest;
+    if (_renderQueue >= 0) _state.queue = _renderQueue;
+    _state.blend = mode >= 2.0f ? BlendMode::Alpha : _shader->blend();
+    _state.zWrite = mode >= 2.0f ? false : _shader->zWrite();
+    _state.cutoff = _shader->HasProperty("_Cutoff") && (!fades || mode == 1.0f) ? GetFloat("_Cutoff") : -1.0f;
+    _state.version = _version;
+    return _state;
 }
 
-BlendMode Material::effectiveBlend() const {
-    if (_shader->HasProperty("_Mode") && GetFloat("_Mode") >= 2.0f) return BlendMode::Alpha;
-    return _shader->blend();
-}
-
-bool Material::effectiveZWrite() const {
-    if (_shader->HasProperty("_Mode") && GetFloat("_Mode") >= 2.0f) return false;
-    return _shader->zWrite();
-}
-
-float Material::effectiveCutoff() const {
-    if (!_shader->HasProperty("_Cutoff")) return -1.0f;
-    if (_shader->HasProperty("_Mode") && GetFloat("_Mode") != 1.0f) return -1.0f;
-    return GetFloat("_Cutoff");
-}
+int Material::renderQueue() const { return State().queue; }
+BlendMode Material::effectiveBlend() const { return State().blend; }
+bool Material::effectiveZWrite() const { return State().zWrite; }
+float Material::effectiveCutoff() const { return State().cutoff; }
 
 bool Material::SetPass(int pass) {
     if (pass != 0) return false;

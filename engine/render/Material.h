@@ -73,7 +73,10 @@ public:
 
     /// Draw order; -1 follows the shader (and "_Mode" for fading lit materials).
     [[nodiscard]] int renderQueue() const;
-    void renderQueue(int value) { _renderQueue = value; }
+    void renderQueue(int value) {
+        _renderQueue = value;
+        ++_version;
+    }
     /// The blend this material draws with (the shader's, or alpha blending for fade modes).
     [[nodiscard]] BlendMode effectiveBlend() const;
     [[nodiscard]] bool effectiveZWrite() const;
@@ -103,11 +106,22 @@ private:
     void Store(std::string_view name, ShaderPropertyType type, const Vector4& vector, std::shared_ptr<Texture> texture);
     [[nodiscard]] Vector4 ReadVector(std::string_view name, ShaderPropertyType type) const;
     void Missing(std::string_view kind, std::string_view name) const;
+    /// The draw state follows the values; worked out once per change, as the render pass
+    /// asks for it for every object every frame.
+    struct DrawState {
+        std::uint64_t version = 0;
+        int queue = 0;
+        BlendMode blend = BlendMode::Off;
+        bool zWrite = true;
+        float cutoff = -1.0f;
+    };
+    const DrawState& State() const;
 
     std::shared_ptr<Shader> _shader;
     std::vector<Value> _values;
     int _renderQueue = -1;
     std::uint64_t _version = 1;
+    mutable DrawState _state;
 };
 
 }  // namespace engine

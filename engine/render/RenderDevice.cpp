@@ -41,6 +41,7 @@ const bool s_registered = Statics::Register([] {
     s.clears.clear();
     s.lastClears.clear();
     s.target = nullptr;
+    s.backend->SetTarget(nullptr);
     s.frames = 0;
     s.recordGl = false;
 });
@@ -82,6 +83,7 @@ void RenderDevice::BeginFrame(int width, int height) {
     s.clears.clear();
     s.target = nullptr;
     s.backend->BeginFrame(width, height);
+    s.backend->SetTarget(nullptr);
 }
 
 void RenderDevice::EndFrame() {
@@ -145,6 +147,14 @@ int RenderDevice::framesDrawn() { return S().frames; }
 void RenderDevice::recording(bool on) { S().recordGl = on; }
 
 void RenderDevice::ReleaseMesh(int instanceId) { S().backend->ReleaseMesh(instanceId); }
-void RenderDevice::ReleaseTexture(int instanceId) { S().backend->ReleaseTexture(instanceId); }
+void RenderDevice::ReleaseTexture(int instanceId) {
+    DeviceState& s = S();
+    // A target that goes away must not stay bound.
+    if (s.target != nullptr && s.target->GetInstanceID() == instanceId) {
+        s.target = nullptr;
+        s.backend->SetTarget(nullptr);
+    }
+    s.backend->ReleaseTexture(instanceId);
+}
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Statics.h"
 #include "engine/render/RenderPipeline.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -38,8 +39,26 @@ void RemoveItem(std::vector<T*>& list, T* item) {
 }
 }  // namespace
 
-void RenderRegistry::Add(Renderer& renderer) { AddUnique(S().renderers, &renderer); EnsurePass(); }
-void RenderRegistry::Remove(Renderer& renderer) { RemoveItem(S().renderers, &renderer); }
+// Renderers come and go by the thousand and their order doesn't matter: each knows its
+// slot, and a removal moves the last one into it.
+void RenderRegistry::Add(Renderer& renderer) {
+    auto& list = S().renderers;
+    if (renderer._registrySlot < 0) {
+        renderer._registrySlot = static_cast<int>(list.size());
+        list.push_back(&renderer);
+    }
+    EnsurePass();
+}
+
+void RenderRegistry::Remove(Renderer& renderer) {
+    auto& list = S().renderers;
+    const int slot = renderer._registrySlot;
+    if (slot < 0 || static_cast<std::size_t>(slot) >= list.size() || list[static_cast<std::size_t>(slot)] != &renderer) return;
+    list[static_cast<std::size_t>(slot)] = list.back();
+    list[static_cast<std::size_t>(slot)]->_registrySlot = slot;
+    list.pop_back();
+    renderer._registrySlot = -1;
+}
 void RenderRegistry::Add(Camera& camera) { AddUnique(S().cameras, &camera); EnsurePass(); }
 void RenderRegistry::Remove(Camera& camera) { RemoveItem(S().cameras, &camera); }
 void RenderRegistry::Add(Light& light) { AddUnique(S().lights, &light); }

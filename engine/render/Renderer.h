@@ -56,6 +56,8 @@ protected:
 
 private:
     friend struct RendererFields;
+    friend class RenderRegistry;
+    int _registrySlot = -1;  // place in the registry's list, for removal in constant time
     std::vector<std::shared_ptr<Material>> _materials;
     std::vector<bool> _instanced;  // which slots hold this renderer's own copies
     int _sortingOrder = 0;

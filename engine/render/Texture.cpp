@@ -60,12 +60,12 @@ std::shared_ptr<Texture2D> Solid(const Color32& colour, const char* textureName)
 
 // Shared, immutable by convention, alive for the whole process.
 const std::shared_ptr<Texture2D>& Texture2D::whiteTexture() {
-    static const auto* texture = new std::shared_ptr<Texture2D>(Solid({255, 255, 255, 255}, "UnityWhite"));
+    static const auto* texture = new std::shared_ptr<Texture2D>(Solid({255, 255, 255, 255}, "White"));
     return *texture;
 }
 
 const std::shared_ptr<Texture2D>& Texture2D::blackTexture() {
-    static const auto* texture = new std::shared_ptr<Texture2D>(Solid({0, 0, 0, 255}, "UnityBlack"));
+    static const auto* texture = new std::shared_ptr<Texture2D>(Solid({0, 0, 0, 255}, "Black"));
     return *texture;
 }
 
@@ -156,6 +156,10 @@ RenderTexture::RenderTexture(int w, int h, int depthBits, RenderTextureFormat te
     _width = std::max(1, w);
     _height = std::max(1, h);
     _wrap = TextureWrapMode::Clamp;
+}
+
+RenderTexture::~RenderTexture() {
+    if (Targets().active == this) Targets().active = nullptr;
 }
 
 std::shared_ptr<RenderTexture> RenderTexture::Create(int w, int h, int depthBits) {

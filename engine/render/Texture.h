@@ -87,6 +87,7 @@ class RenderTexture final : public Texture {
 public:
     /// A render target of `width` x `height` pixels with a depth buffer of `depth` bits (0, 16, 24).
     RenderTexture(int width, int height, int depth = 24, RenderTextureFormat format = RenderTextureFormat::ARGB32);
+    ~RenderTexture() override;
     [[nodiscard]] static std::shared_ptr<RenderTexture> Create(int width, int height, int depth = 24);
 
     [[nodiscard]] int depth() const { return _depth; }

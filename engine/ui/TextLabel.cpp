@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -60,8 +61,17 @@ std::shared_ptr<Texture> TextLabel::mainTexture() const {
     return f ? std::shared_ptr<Texture>(f->atlas()) : Graphic::mainTexture();
 }
 
+float TextLabel::PixelScale() const {
+    // Canvases over the screen show a unit as scaleFactor pixels; world canvases vary.
+    const Canvas* c = canvas();
+    const Canvas* root = c != nullptr ? c->rootCanvas() : nullptr;
+    if (root == nullptr || root->renderMode() == RenderMode::WorldSpace) return 1.0f;
+    return std::clamp(root->scaleFactor(), 0.05f, 20.0f);
+}
+
 bool TextLabel::GeometryStale() const {
     if (!_layout) return false;
+    if (PixelScale() != _layoutScale) return true;
     for (std::size_t i = 0; i < _layout->fonts.size(); ++i) {
         if (_layout->fonts[i]->atlasGeneration() != _layout->fontGenerations[i]) return true;
     }
@@ -72,6 +82,7 @@ void TextLabel::EnsureLayout() {
     const Rect r = LocalRect();
     if (_layout && !_layoutDirty && r == _layoutRect && !GeometryStale()) return;
     TextLayoutInput in;
+    in.pixelScale = PixelScale();
     in.text = _text;
     in.rich = _richText;
     in.font = font();
@@ -88,6 +99,7 @@ void TextLabel::EnsureLayout() {
     static_cast<TextLayoutResult&>(*layout) = LayOutText(in);
     _layout = std::move(layout);
     _layoutRect = r;
+    _layoutScale = in.pixelScale;
     _layoutDirty = false;
 }
 

@@ -105,8 +105,10 @@ private:
 
     // The last layout and what it was made from.
     struct Layout;
+    [[nodiscard]] float PixelScale() const;
     std::shared_ptr<Layout> _layout;
     Rect _layoutRect;
+    float _layoutScale = 1.0f;
     bool _layoutDirty = true;
 };
 

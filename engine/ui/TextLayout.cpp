@@ -38,8 +38,8 @@ std::vector<Item> Items(const TextLayoutInput& in, const RichTextParse& parse) {
     std::vector<Item> items;
     const bool baseBold = (in.fontStyle & FontStyleBold) != 0, baseItalic = (in.fontStyle & FontStyleItalic) != 0;
     for (const RichRun& run : parse.runs) {
-        const float size = std::max(1.0f, run.size.value_or(in.fontSize) * run.sizeScale);
-        const int pixels = std::max(1, static_cast<int>(std::lround(size)));
+        const float size = std::max(0.01f, run.size.value_or(in.fontSize) * run.sizeScale);
+        const int pixels = std::clamp(static_cast<int>(std::lround(size * in.pixelScale)), 1, 512);
         Item base;
         base.pixels = pixels;
         base.scale = size / static_cast<float>(pixels);
@@ -125,7 +125,7 @@ struct Metrics {
 Metrics LineMetrics(const std::vector<Item>& items, const Line& line, const TextLayoutInput& in) {
     Metrics m;
     if (line.empty()) {
-        const int px = std::max(1, static_cast<int>(std::lround(in.fontSize)));
+        const int px = std::clamp(static_cast<int>(std::lround(in.fontSize * in.pixelScale)), 1, 512);
         const float k = in.fontSize / static_cast<float>(px);
         return {in.font->Ascent(px) * k, in.font->Descent(px) * k, in.font->LineHeight(px) * k};
     }

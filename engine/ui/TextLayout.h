@@ -22,6 +22,8 @@ struct TextLayoutInput {
     bool rich = true;
     std::shared_ptr<Font> font;
     float fontSize = 24.0f;
+    /// Screen pixels per canvas unit: glyphs are drawn at the size they show at.
+    float pixelScale = 1.0f;
     int fontStyle = FontStyleNormal;
     Color color = Color::white();
     Rect rect;

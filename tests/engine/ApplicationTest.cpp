@@ -1,4 +1,8 @@
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -61,4 +65,47 @@ TEST(Application, TerminationSignalsAskForTheQuitPath) {
     EXPECT_TRUE(Application::quitRequested());
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
+}
+
+TEST(Application, PersistentDataFollowsAnAbsoluteXdgDataHomeElseTheHomeFolder) {
+    engine::testing::TestRuntime runtime;
+    const std::string base = runtime.dataFolder();
+    const std::filesystem::path startFolder = std::filesystem::current_path();
+    std::filesystem::current_path(base);  // so a relative folder, if used, lands in the temp folder
+    const char* savedXdg = std::getenv("XDG_DATA_HOME");
+    const char* savedHome = std::getenv("HOME");
+    const std::string keptXdg = savedXdg != nullptr ? savedXdg : "";
+    const std::string keptHome = savedHome != nullptr ? savedHome : "";
+    setenv("HOME", (base + "/home").c_str(), 1);
+
+    struct Case {
+        std::optional<std::string> xdg;  // none: unset
+        std::string expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {base + "/xdg", base + "/xdg/isleclub", "an absolute XDG data home"},
+        {std::nullopt, base + "/home/.local/share/isleclub", "unset"},
+        {"", base + "/home/.local/share/isleclub", "empty counts as unset"},
+        {"relative/data", base + "/home/.local/share/isleclub", "a relative one is invalid and ignored"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.xdg) {
+            setenv("XDG_DATA_HOME", c.xdg->c_str(), 1);
+        } else {
+            unsetenv("XDG_DATA_HOME");
+        }
+        Application::persistentDataPath("");  // forget the folder so the default is worked out again
+        EXPECT_EQ(Application::persistentDataPath(), c.expected);
+        EXPECT_TRUE(std::filesystem::is_directory(c.expected));
+    }
+
+    std::filesystem::current_path(startFolder);
+    if (savedXdg != nullptr) {
+        setenv("XDG_DATA_HOME", keptXdg.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
+    setenv("HOME", keptHome.c_str(), 1);
 }

@@ -6,6 +6,7 @@
 #include "UiTestSupport.h"
 #include "engine/input/InputInjector.h"
 #include "engine/testing/TestRuntime.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/BaseInputSource.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventHandlers.h"
@@ -249,4 +250,22 @@ TEST_F(EventSystemFixture, AnEventTriggerHandsPointerDataToMethodsBoundByName) {
     EXPECT_EQ(Vector2(100, 100), stick->start);
     EXPECT_EQ(Vector2(30, 40), stick->vector);
     EXPECT_EQ(1, drags);
+}
+
+TEST_F(EventSystemFixture, CameraCanvasesAreHitThroughTheirCameraAndOverlaysWin) {
+    SceneObject* cameraObject = SceneObject::Create("UI Camera");
+    auto* camera = cameraObject->AddComponent<Camera>();
+    Canvas* world = MakeCanvas("Camera Canvas");
+    world->renderMode(RenderMode::ScreenSpaceCamera);
+    world->worldCamera(camera);
+    world->planeDistance(50);
+    world->sortingOrder(100);  // a higher order, but overlays still come first
+    // Camera-space canvases are laid out in pixels too: the same rectangle as on the overlay.
+    Target("OnCamera", world->transform(), {0, 0}, {100, 100});
+    Tap({50, 50});
+    EXPECT_EQ("OnCamera:enter", Recorder::Log().front());
+    Recorder::Log().clear();
+    Target("Overlay", canvas->transform(), {0, 0}, {100, 100});
+    Tap({50, 50});
+    EXPECT_EQ("Overlay:enter", Recorder::Log().front());
 }

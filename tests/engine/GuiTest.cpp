@@ -237,3 +237,23 @@ TEST_F(GuiTest, UnbalancedGroupLogsAnError) {
     runtime.StepFrames(1);
     EXPECT_TRUE(Log::HasCaptured(LogType::Error, "[GUI] EndPass: A group or scroll view was not ended"));
 }
+
+TEST_F(GuiTest, CallsOutsideOnGuiAreHarmless) {
+    GUI::BeginGroup({0, 0, 10, 10});
+    EXPECT_FALSE(GUI::Button({0, 0, 10, 10}, "x"));
+    GUI::Label({0, 0, 10, 10}, "y");
+    EXPECT_EQ(GUI::TextField({0, 0, 10, 10}, "z"), "z");
+    GUI::EndGroup();
+    GUI::EndGroup();
+    runtime.StepFrames(1);
+    EXPECT_TRUE(gui->commands().empty());
+}
+
+TEST_F(GuiTest, SliderFollowsTheDragWithinItsRange) {
+    float value = 0;
+    AddOnGui([&] { value = GUI::HorizontalSlider({100, 100, 212, 20}, value, 10, 20); });
+    engine::testing::DragGui(runtime, {106, 110}, {206, 110});
+    EXPECT_FLOAT_EQ(value, 15) << "the 12-pixel thumb travels 200 pixels for the range of 10";
+    engine::testing::DragGui(runtime, {206, 110}, {500, 110});
+    EXPECT_FLOAT_EQ(value, 20) << "held at the end";
+}

@@ -1,3 +1,5 @@
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Invoker.h"
@@ -80,4 +82,63 @@ TEST(SendMessage, ReachesRegisteredMethodsUpTheHierarchyWithAnArgument) {
     EXPECT_EQ(bell->rings, 0) << "SendMessage stays on its own object";
     child->SendMessage("Ring");
     EXPECT_TRUE(Log::HasCaptured(LogType::Error, "SendMessage Ring has no receiver!"));
+}
+
+namespace {
+// Timed calls that misbehave: they throw, reschedule themselves, or come from OnDestroy.
+class Alarm : public Behaviour {
+public:
+    int calls = 0;
+    void Tick() { ++calls; }
+    void Explode() {
+        ++calls;
+        throw std::runtime_error("kaboom");
+    }
+    void Again() {
+        ++calls;
+        if (calls < 100) Invoke("Again", 0.0f);  // bounded, so a spin fails instead of hanging
+    }
+    void OnDestroy() override { InvokeRepeating("Tick", 5.0f, 1.0f); }
+};
+}  // namespace
+
+ISLE_REGISTER_TYPE(Alarm, "Tests.Alarm") {
+    type.Base<Behaviour>().Method("Tick", &Alarm::Tick).Method("Explode", &Alarm::Explode).Method("Again", &Alarm::Again);
+}
+
+TEST(Invoke, AThrowingCallIsLoggedAndItsRepeatGoesOn) {
+    engine::testing::TestRuntime runtime;
+    runtime.StepFrames(1);
+    auto* alarm = SceneObject::Create("Alarm")->AddComponent<Alarm>();
+    alarm->InvokeRepeating("Explode", 0.1f, 0.1f);
+    EXPECT_NO_THROW(runtime.StepSeconds(0.55, 0.05));
+    EXPECT_EQ(alarm->calls, 5);
+    EXPECT_TRUE(Log::HasCaptured(LogType::Error, "Explode of 'Alarm' threw: kaboom"));
+}
+
+TEST(Invoke, ACallThatInvokesItselfWithNoDelayRunsOncePerFrame) {
+    engine::testing::TestRuntime runtime;
+    runtime.StepFrames(1);
+    auto* alarm = SceneObject::Create("Alarm")->AddComponent<Alarm>();
+    alarm->Invoke("Again", 0.0f);
+    runtime.StepFrames(3);
+    EXPECT_EQ(alarm->calls, 3);
+}
+
+TEST(Invoke, RepeatingFasterThanTheFrameRateKeepsItsRate) {
+    engine::testing::TestRuntime runtime;
+    runtime.StepFrames(1);
+    auto* alarm = SceneObject::Create("Alarm")->AddComponent<Alarm>();
+    alarm->InvokeRepeating("Tick", 0.005f, 0.01f);  // due at 0.005, 0.015, ... 0.995
+    runtime.StepSeconds(1.0, 1.0 / 60.0);
+    EXPECT_EQ(alarm->calls, 100);
+}
+
+TEST(Invoke, ACallScheduledByOnDestroyDiesWithItsOwner) {
+    engine::testing::TestRuntime runtime;
+    runtime.StepFrames(1);
+    auto* alarm = SceneObject::Create("Alarm")->AddComponent<Alarm>();
+    Destroy(&alarm->sceneObject());
+    runtime.StepFrames(1);
+    EXPECT_EQ(Invoker::PendingCount(), 0u);
 }

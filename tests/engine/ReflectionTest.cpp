@@ -23,7 +23,30 @@ public:
     Ref<Transform> _home;
     int Bark() { return _legs * 10; }
 };
+// An interface as a second base (and one as the first): casts to it move the pointer, so
+// every call by name must go through the registered type's own cast.
+struct IClickable {
+    virtual ~IClickable() = default;
+    int clicks = 0;
+    void Click() { ++clicks; }
+};
+class Button : public Behaviour, public IClickable {
+public:
+    int _size = 3;
+};
+class FlippedButton : public IClickable, public Behaviour {
+public:
+    int _size = 5;
+};
+class UnregisteredButton : public Button {};
 }  // namespace
+
+ISLE_REGISTER_TYPE(Button, "Tests.Button") {
+    type.Base<Behaviour>().Interface("IClickable").Field("_size", &Button::_size).Method("Click", &Button::Click);
+}
+ISLE_REGISTER_TYPE(FlippedButton, "Tests.FlippedButton") {
+    type.Base<Behaviour>().Field("_size", &FlippedButton::_size).Method("Click", &FlippedButton::Click);
+}
 
 ISLE_REGISTER_TYPE(Animal, "Tests.Animal") {
     type.Base<Behaviour>().Field("_legs", &Animal::_legs).Field("_name", &Animal::_name);
@@ -83,4 +106,27 @@ TEST(Reflection, AddsComponentsByRegisteredType) {
     Component* added = object->AddComponent(*TypeRegistry::Find("Dog"));
     ASSERT_NE(dynamic_cast<Dog*>(added), nullptr);
     EXPECT_EQ(object->GetComponent(*TypeRegistry::Of<Animal>()), added);
+}
+
+TEST(Reflection, ReachesMembersOfTypesWithAnInterfaceBaseInEitherPlace) {
+    engine::testing::TestRuntime runtime;
+    auto* object = SceneObject::Create("Panel");
+    auto* button = object->AddComponent<Button>();
+    auto* flipped = object->AddComponent<FlippedButton>();
+    auto* derived = object->AddComponent<UnregisteredButton>();
+    EXPECT_EQ(derived->GetTypeInfo(), TypeRegistry::Of<Button>()) << "an unregistered subclass reports its base";
+    EXPECT_TRUE(derived->GetTypeInfo()->Implements("IClickable"));
+
+    struct Case {
+        Behaviour* target;
+        IClickable* clickable;
+        int size;
+    };
+    const Case cases[] = {{button, button, 3}, {flipped, flipped, 5}, {derived, derived, 3}};
+    for (const Case& c : cases) {
+        EXPECT_TRUE(TypeRegistry::CallMethod(*c.target, "Click"));
+        EXPECT_EQ(c.clickable->clicks, 1);
+        EXPECT_EQ(TypeRegistry::GetField(*c.target, "_size").AsInt(), c.size);
+        EXPECT_EQ(Ref<Behaviour>(c.target).get(), c.target);
+    }
 }

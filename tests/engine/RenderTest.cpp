@@ -10,6 +10,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Texture.h"
 #include "engine/testing/TestRuntime.h"
@@ -217,4 +218,29 @@ TEST(Render, SubmeshesDrawWithTheirOwnMaterialsAndMissingOnesAreSkipped) {
     renderer->sharedMaterials({Material::Create(Shader::Find("Standard"), "First"), Material::Create(Shader::Find("Standard"), "Second")});
     runtime.StepFrames(1);
     EXPECT_EQ(2u, RenderDevice::lastFrameDraws().size());
+}
+
+TEST(Render, SkinnedMeshVerticesFollowTheirBones) {
+    engine::testing::TestRuntime runtime;
+    MakeCamera("Camera");
+    SceneObject* body = SceneObject::Create("Body");
+    SceneObject* arm = SceneObject::Create("Arm");
+    arm->SetParent(body);
+    auto mesh = Mesh::Create("Greybox");
+    mesh->vertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {3, 0, 0}});
+    mesh->triangles({0, 1, 2, 3, 4, 5});
+    mesh->boneIndices({0, 0, 0, 1, 1, 1});
+    mesh->bindposes({Matrix4x4::identity(), Matrix4x4::identity()});
+    auto* skin = body->AddComponent<SkinnedMeshRenderer>();
+    skin->sharedMesh(mesh);
+    skin->sharedMaterial(Material::Default());
+    skin->bones({&body->transform(), &arm->transform()});
+    runtime.StepFrames(1);
+    EXPECT_NEAR(3.0f, skin->bounds().max().x, 1e-4f);
+    arm->transform().localPosition({0, 10, 0});  // the arm's triangle rides up with its bone
+    runtime.StepFrames(1);
+    EXPECT_NEAR(11.0f, skin->bounds().max().y, 1e-4f);
+    EXPECT_NEAR(0.0f, skin->bounds().min().y, 1e-4f);
+    ASSERT_EQ(1u, RenderDevice::lastFrameDraws().size());
+    EXPECT_EQ("Greybox (Skinned)", RenderDevice::lastFrameDraws()[0].mesh);
 }

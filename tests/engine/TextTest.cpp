@@ -135,3 +135,15 @@ TEST(Text, AWrappedLinkCoversBothLines) {
     EXPECT_EQ(label->lineCount(), static_cast<int>(label->linkInfo()[0].rects.size()));
     EXPECT_GT(label->lineCount(), 1);
 }
+
+TEST(Text, GlyphsAreDrawnAtTheSizeTheyShowOnScreen) {
+    engine::testing::TestRuntime runtime;
+    TextLabel* label = MakeLabel({0, 0}, {400, 100});
+    label->text("H");
+    const float uvHeight = label->Geometry().vertices()[1].uv.y - label->Geometry().vertices()[0].uv.y;
+    const float height = label->Geometry().vertices()[1].position.y - label->Geometry().vertices()[0].position.y;
+    label->canvas()->scaleFactor(2.0f);
+    const auto& v = label->Geometry().vertices();
+    EXPECT_NEAR(2.0f * uvHeight, v[1].uv.y - v[0].uv.y, 2.0f / 1024.0f);   // twice the atlas pixels
+    EXPECT_NEAR(height, v[1].position.y - v[0].position.y, 1.0f);          // the same size in canvas units
+}
