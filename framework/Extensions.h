@@ -1,7 +1,8 @@
 #pragma once
 // The framework's extension operations on scene objects, components and transforms
-// (ExtensionsSceneGraph.cpp) and on reflected members, timed calls, rectangles, vectors,
-// lists and small texts (ExtensionsReflection.cpp, ExtensionsInvoke.cpp, ExtensionsMisc.cpp).
+// (ExtensionsSceneGraph.cpp, ExtensionsMesh.cpp) and on reflected members, timed calls,
+// rectangles, cameras, vectors, lists and small texts (ExtensionsReflection.cpp,
+// ExtensionsInvoke.cpp, ExtensionsCamera.cpp, ExtensionsMisc.cpp).
 // The JSON family lives in ExtensionsJson.h.
 //
 // Members by name go through the engine's reflection registry: only registered types and
@@ -19,23 +20,33 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Format.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Variant.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/net/WebRequest.h"
+
+namespace engine {
+class Camera;
+class RectTransform;
+}  // namespace engine
 
 class Extensions {
 public:
@@ -59,6 +70,17 @@ public:
     static T* EnsureComponent(const engine::Component& bhv, const std::function<void(T&)>& onNewComponent = nullptr) {
         return EnsureComponent<T>(bhv.sceneObject(), onNewComponent);
     }
+    /// A copy of `prefab` (a scene object or a template) and the copy's component of type T.
+    /// When the copy has none, logs "Object \"Name(Clone)\" does not have component \"T\"
+    /// attached" and returns null; the copy stays in the scene.
+    template <typename T>
+    static T* Instantiate(const engine::SceneObject& prefab);
+    template <typename T>
+    static T* Instantiate(const engine::Template& prefab);
+    /// The same for the template `prefabName` of the packaged resources; logs "Couldn't load
+    /// prefab \"name\" from resources" and returns null when there is none.
+    template <typename T>
+    static T* Instantiate(std::string_view prefabName);
     /// Destroys the object (at the end of the frame while playing, at once otherwise) and clears
     /// the caller's pointer.
     static void hardDestroyGameObject(engine::SceneObject*& obj);
@@ -76,6 +98,22 @@ public:
     static engine::Vector3 TransformExtents(const engine::Matrix4x4& m, const engine::Vector3& e);
     /// A box under `m`: centre mapped as a point, extents as above.
     static engine::Bounds TransformBounds(const engine::Matrix4x4& m, const engine::Bounds& bounds);
+
+    /// The box in `targ`'s local space around the meshes of the mesh filters on it and on its
+    /// active descendants; it always holds the local origin. Filters without a mesh add nothing.
+    static engine::Bounds GetLocalMeshBounds(const engine::SceneObject& targ);
+    /// Draws the object's meshes once this frame as if the object stood at `matrix`: mesh
+    /// renderers on `layer` (their own layer for -1) for `camera` (every camera when null);
+    /// skinned mesh renderers always on their own layer for every camera. Renderers without
+    /// a mesh, and submeshes without a material, are skipped.
+    static void Draw(const engine::SceneObject& targ, const engine::Matrix4x4& matrix, engine::Camera* camera = nullptr,
+                     int layer = -1);
+    /// Draw at the world placement of `transform`.
+    static void Draw(const engine::SceneObject& targ, const engine::Transform& transform, engine::Camera* camera = nullptr,
+                     int layer = -1);
+    /// Draw at translation * rotation * scale.
+    static void Draw(const engine::SceneObject& targ, const engine::Vector3& position, const engine::Quaternion& rotation,
+                     const engine::Vector3& scale, engine::Camera* camera = nullptr, int layer = -1);
 
     /// (triangle index, a, b, c) for each whole triangle of an index list.
     using TriangleAction = std::function<void(int triangle, int a, int b, int c)>;
@@ -162,6 +200,26 @@ public:
     /// Calls `method` `frames` frames from now (1: next frame); at once for frames <= 0.
     static void Invoke_AfterFrames(engine::Behaviour& mb, DInvokedFunction method, int frames);
 
+    // ==== Rectangles and cameras ==============================================================
+
+    /// The UI rectangle on screen in pixels (x, y the bottom-left corner): projected through
+    /// the camera of a camera-space canvas, else its world x and y as they are (an overlay
+    /// canvas's units are pixels). `isZeroBottom` changes nothing.
+    static engine::Rect GetScreenSpaceRect(const engine::RectTransform& rt, bool isZeroBottom = false);
+    /// True when the point lies in front of the camera and strictly inside its viewport
+    /// shrunk by `normBorder` (a fraction of the view) on every side.
+    static bool IsPointInFrustrum(const engine::Camera& camera, const engine::Vector3& point, float normBorder = 0.0f);
+    /// True when the point lies in front of the camera and strictly inside its viewport
+    /// grown by `normPadding` on every side.
+    static bool IsInView(const engine::Camera& camera, const engine::Vector3& worldPoint, float normPadding = 0.0f);
+    /// True when the point projects inside the screen, edges included; depth is not tested,
+    /// so a point behind the camera can count. False without a camera.
+    static bool IsOnScreen(const engine::Vector3& worldPos, const engine::Camera* camera);
+    /// True when the box is inside or crosses the camera's view volume (all six planes).
+    static bool AreBoundsInView(const engine::Camera& camera, const engine::Bounds& bounds);
+    /// The box around the screen points of the box's centre and corners (x, y pixels, z depth).
+    static engine::Bounds WorldToScreenBounds(const engine::Camera& camera, const engine::Bounds& bounds);
+
     // ==== Rectangles and vectors ==============================================================
 
     static engine::Rect Translate(const engine::Rect& rect, float x, float y);
@@ -212,6 +270,8 @@ public:
 private:
     template <typename T>
     static std::string ItemText(const T& item);
+    template <typename T>
+    static T* ComponentOfCopy(engine::SceneObject* copy);
 };
 
 // ---- Template definitions --------------------------------------------------------------------
@@ -222,6 +282,36 @@ T* Extensions::EnsureComponent(engine::SceneObject& obj, const std::function<voi
     T* added = obj.AddComponent<T>();
     if (added != nullptr && onNewComponent) onNewComponent(*added);
     return added;
+}
+
+template <typename T>
+T* Extensions::ComponentOfCopy(engine::SceneObject* copy) {
+    if (copy == nullptr) return nullptr;  // the engine has logged why the copy failed
+    if (T* component = copy->GetComponent<T>()) return component;
+    const engine::TypeInfo* type = engine::TypeRegistry::Of<T>();
+    engine::Log::Error("Object \"" + copy->name() + "\" does not have component \"" +
+                       (type != nullptr ? type->name() : std::string(typeid(T).name())) + "\" attached");
+    return nullptr;
+}
+
+template <typename T>
+T* Extensions::Instantiate(const engine::SceneObject& prefab) {
+    return ComponentOfCopy<T>(engine::Instantiate(prefab));
+}
+
+template <typename T>
+T* Extensions::Instantiate(const engine::Template& prefab) {
+    return ComponentOfCopy<T>(engine::Instantiate(prefab));
+}
+
+template <typename T>
+T* Extensions::Instantiate(std::string_view prefabName) {
+    const engine::Template* prefab = engine::Resources::LoadTemplate(prefabName);
+    if (prefab == nullptr) {
+        engine::Log::Error("Couldn't load prefab \"" + std::string(prefabName) + "\" from resources");
+        return nullptr;
+    }
+    return Instantiate<T>(*prefab);
 }
 
 template <typename T>

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Format.h"
+#include "engine/render/Texture.h"
 
 namespace {
 
@@ -25,6 +26,15 @@ bool StartsWord(std::string_view name, std::size_t i) {
 }
 
 }  // namespace
+
+std::shared_ptr<engine::Texture2D> Utils::GetSolidTexture(const engine::Color& colour, int width, int height) {
+    auto texture = engine::Texture2D::Create(width, height);
+    // The texture's own size: it has already turned sizes below 1 into 1.
+    const auto count = static_cast<std::size_t>(texture->width()) * static_cast<std::size_t>(texture->height());
+    texture->SetPixels32(std::vector<engine::Color32>(count, engine::Color32(colour)));
+    texture->Apply();
+    return texture;
+}
 
 std::string Utils::FormatLikeInspectorVariable(std::string_view fieldName) {
     while (!fieldName.empty() && fieldName.front() == '_') fieldName.remove_prefix(1);

@@ -1,7 +1,14 @@
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
+
+#include "engine/core/Application.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/testing/TestRuntime.h"
 #include "framework/Extensions.h"
 
@@ -90,6 +97,38 @@ TEST(ExtensionsSceneGraph, EnsureComponentAddsOnlyWhenMissing) {
     EXPECT_EQ(1, created);
     EXPECT_EQ(first, Extensions::EnsureComponent<Marker>(object->transform(), [&](Marker&) { ++created; }));
     EXPECT_EQ(1, created);
+}
+
+TEST(ExtensionsSceneGraph, InstantiateReturnsTheCopysComponent) {
+    engine::testing::TestRuntime runtime;
+    SceneObject* prefab = SceneObject::Create("Crate");
+    auto* filter = prefab->AddComponent<engine::MeshFilter>();
+
+    auto* copy = Extensions::Instantiate<engine::MeshFilter>(*prefab);
+    ASSERT_NE(nullptr, copy);
+    EXPECT_NE(filter, copy);
+    EXPECT_EQ("Crate(Clone)", copy->sceneObject().name());
+
+    engine::Log::ClearCaptured();
+    EXPECT_EQ(nullptr, Extensions::Instantiate<engine::Light>(*prefab));
+    EXPECT_TRUE(engine::Log::HasCaptured(LogType::Error,
+                                         "Object \"Crate(Clone)\" does not have component \"Light\" attached"));
+    EXPECT_EQ(3u, engine::FindObjectsOfType<engine::MeshFilter>().size());  // the prefab and both copies stay
+}
+
+TEST(ExtensionsSceneGraph, InstantiateByNameLoadsTheTemplateFromResources) {
+    engine::testing::TestRuntime runtime;
+    std::filesystem::create_directories(runtime.dataFolder() + "/resources/Props");
+    std::ofstream(runtime.dataFolder() + "/resources/Props/Lamp.template.json")
+        << R"({"components": [{"type": "engine.Light"}]})";
+    engine::Application::dataPath(runtime.dataFolder());
+
+    auto* light = Extensions::Instantiate<engine::Light>("Props/Lamp");
+    ASSERT_NE(nullptr, light);
+    EXPECT_EQ("Lamp(Clone)", light->sceneObject().name());
+
+    EXPECT_EQ(nullptr, Extensions::Instantiate<engine::Light>("Props/Nothing"));
+    EXPECT_TRUE(engine::Log::HasCaptured(LogType::Error, "Couldn't load prefab \"Props/Nothing\" from resources"));
 }
 
 TEST(ExtensionsSceneGraph, HardDestroyClearsTheCallersPointer) {

@@ -6,7 +6,29 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/Texture.h"
+#include "engine/testing/TestRuntime.h"
+
 namespace {
+
+TEST(Utils, SolidTexturesHaveOneColourEverywhere) {
+    engine::testing::TestRuntime runtime;
+    const engine::Color teal(0.0f, 0.5f, 0.5f, 1.0f);
+    auto texture = Utils::GetSolidTexture(teal, 3, 2);
+    ASSERT_NE(nullptr, texture);
+    EXPECT_EQ(3, texture->width());
+    EXPECT_EQ(2, texture->height());
+    ASSERT_EQ(6u, texture->GetPixels32().size());
+    for (const auto& pixel : texture->GetPixels32()) EXPECT_EQ(engine::Color32(teal), pixel);
+    EXPECT_GT(texture->version(), engine::Texture2D::Create(3, 2)->version());  // marked for upload
+
+    auto dot = Utils::GetSolidTexture(engine::Color::white());
+    EXPECT_EQ(1, dot->width());
+    EXPECT_EQ(1u, dot->GetPixels32().size());
+    auto degenerate = Utils::GetSolidTexture(teal, 0, -4);  // sizes below 1 become 1
+    ASSERT_EQ(1u, degenerate->GetPixels32().size());
+    EXPECT_EQ(engine::Color32(teal), degenerate->GetPixels32()[0]);
+}
 
 TEST(Utils, TurnsFieldNamesIntoLabels) {
     struct Case {
