@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/platform/WindowLoop.h"
 #include "engine/prefs/Prefs.h"
 
 namespace {
@@ -78,7 +79,8 @@ int RunHeadless(const Options& options) {
 }
 
 int RunWindowed(const Options&) {
-    std::fprintf(stderr, "isleclub: this build has no window yet; run with --headless\n");
-    engine::Runtime::Shutdown();
-    return 1;
+    bool loaded = true;
+    const engine::WindowOptions window;  // portrait 540x960, resizable, "Isle Club"
+    const int code = engine::WindowLoop::RunWindowed(window, [&] { loaded = LoadFirstScene(); });
+    return code != 0 ? code : (loaded ? 0 : 1);
 }

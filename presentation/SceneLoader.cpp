@@ -173,7 +173,8 @@ engine::Routine SceneLoader::LoadAsyncRoutine(std::shared_ptr<const engine::Cont
         operation = engine::SceneManager::LoadSceneAsync(levelName, Mode());
     }
     levelLoader = operation;
-    co_await engine::Await(operation);
+    engine::RoutineAwaiter loaded = engine::Await(operation);
+    co_await loaded;
     if (bundle != nullptr) {
         co_await engine::WaitForEndOfFrame();
         bundle.reset();  // the scene's objects stay; the bundle's data goes
@@ -191,7 +192,10 @@ engine::Routine SceneLoader::LoadBundleRoutine(std::string path) {
     request->requestUrl(FileHelper::AddLocalFileUrlScheme(path));
     request->SetAssetType(EDownloadAssetType::ASSET_BUNDLE);
     GlobalDownloadQueue::_pInstance()->Download(request);
-    co_await engine::WaitUntil([request] { return HasEnded(request->_pCurrentStatus()); });
+    // Awaiters are named locals here: a temporary with a destructor inside a co_await
+    // expression is destroyed twice by this compiler, which would drop a reference too many.
+    engine::RoutineAwaiter downloaded = engine::WaitUntil([request] { return HasEnded(request->_pCurrentStatus()); });
+    co_await downloaded;
     std::shared_ptr<const engine::ContentBundle> bundle = request->_pAssetBundle();
     if (request->_pCurrentStatus() == DownloadStatus::SUCCEEDED && bundle != nullptr) {
         co_await LoadAsyncRoutine(std::move(bundle));

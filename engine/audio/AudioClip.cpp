@@ -9,10 +9,15 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Resources.h"
 
 namespace engine {
 
 ISLE_REGISTER_TYPE(AudioClip, "engine.AudioClip") {}
+
+// Resources::Load<AudioClip>("Press") and {"asset": "Press"} in scene data.
+[[maybe_unused]] static const bool s_loaderRegistered =
+    Resources::RegisterLoader(typeid(AudioClip), [](std::string_view path) -> Object* { return AudioClip::Load(path); });
 
 namespace {
 bool ReadFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {

@@ -26,7 +26,8 @@ public:
     static AudioClip* Create(std::string_view name, std::vector<float> samples, int channels, int frequency);
     /// The sound at `path` under assets/sounds/ ("Press", "ui/Tick"): <path>.wav or a synthesis
     /// description <path>.sound.json. Loaded once per path. Null when missing (quietly) or
-    /// malformed (with an error naming the file).
+    /// malformed (with an error naming the file). Also reached as Resources::Load<AudioClip>
+    /// and, in scene data, as {"asset": "Press"} (those refuse paths that leave the folder).
     static AudioClip* Load(std::string_view path);
     /// A clip from WAV bytes; null with an error naming `source` when they are not a WAV file.
     static AudioClip* FromWav(std::string_view name, const std::vector<std::uint8_t>& bytes, std::string_view source);

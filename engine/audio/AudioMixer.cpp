@@ -11,11 +11,18 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Resources.h"
 
 namespace engine {
 
 ISLE_REGISTER_TYPE(AudioMixer, "engine.AudioMixer") {}
 ISLE_REGISTER_TYPE(AudioMixerGroup, "engine.AudioMixerGroup") {}
+
+// Resources::Load and {"asset": ...} in scene data: "Main" for a mixer, "Main:SFX/Game" for a group.
+[[maybe_unused]] static const bool s_mixerLoader =
+    Resources::RegisterLoader(typeid(AudioMixer), [](std::string_view path) -> Object* { return AudioMixer::Load(path); });
+[[maybe_unused]] static const bool s_groupLoader = Resources::RegisterLoader(
+    typeid(AudioMixerGroup), [](std::string_view path) -> Object* { return AudioMixer::LoadGroup(path); });
 
 namespace {
 using Json = nlohmann::json;
@@ -92,6 +99,15 @@ AudioMixer* AudioMixer::Load(std::string_view path) {
     AudioMixer* mixer = FromJson(file.stem().stem().string(), text, file.string());
     if (mixer) system.mixersByPath.emplace(std::string(path), mixer);
     return mixer;
+}
+
+AudioMixerGroup* AudioMixer::LoadGroup(std::string_view path) {
+    const std::size_t colon = path.find(':');
+    if (colon == std::string_view::npos) return nullptr;
+    AudioMixer* mixer = Load(path.substr(0, colon));
+    if (mixer == nullptr) return nullptr;
+    const auto groups = mixer->FindMatchingGroups(path.substr(colon + 1));
+    return groups.size() == 1 ? groups.front() : nullptr;
 }
 
 AudioMixerGroup* AudioMixer::AddGroup(std::string_view name, AudioMixerGroup& parent, float volumeDb) {

@@ -7,6 +7,8 @@
 // A mixer description (assets/sounds/<name>.mixer.json):
 //     {"groups": {"name": "Master", "volume": 0, "children": [{"name": "SFX", "children": [...]}]},
 //      "exposed": {"MasterVolume": "Master", "SFXGUIVolume": "Master/SFX/GUI"}}
+//
+// Scene data names a mixer as {"asset": "Main"} and a group as {"asset": "Main:SFX/Game"}.
 
 #include <map>
 #include <memory>
@@ -58,6 +60,10 @@ public:
     /// The mixer described at assets/sounds/<path>.mixer.json, loaded once per path; null
     /// when missing (quietly) or malformed (with an error naming the file).
     static AudioMixer* Load(std::string_view path);
+    /// The one group matching `groupPath` in the mixer at `mixerPath`, written
+    /// "<mixerPath>:<groupPath>" ("Main:SFX/Game"); null when the mixer is missing or the
+    /// group path matches no group or several. Scene data names groups this way.
+    static AudioMixerGroup* LoadGroup(std::string_view path);
     /// A mixer from a description (see the top of this file); null with an error naming `source`.
     static AudioMixer* FromJson(std::string_view name, std::string_view json, std::string_view source);
 

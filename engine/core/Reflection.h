@@ -289,6 +289,37 @@ bool RegisterType(std::string_view fullName, void (*describe)(TypeBuilder<T>&)) 
     return TypeRegistry::Add(&info);
 }
 
+// ---------------------------------------------------------------------------------------
+// Plain structs as field values
+
+/// VariantTraits for a registered plain struct held by value (editor data such as a list of
+/// sound groups). The inspector and data paths reach it in place by pointer; scene data writes
+/// it as {"field": value, ...}, which arrives as a list of [name, value] pairs that are set
+/// over the struct's defaults. Use: `template <> struct VariantTraits<S> : PlainStructTraits<S> {};`
+template <typename T>
+struct PlainStructTraits {
+    static VariantType Type() {
+        VariantType t = VariantType::Of(VariantKind::Pointer, typeid(T));
+        t.namedFields = true;
+        return t;
+    }
+    static Variant To(const T& v) { return Variant(VariantPointer{TypeRegistry::Of<T>(), const_cast<T*>(&v)}); }
+    static void From(const Variant& v, T& out) {
+        const TypeInfo* type = TypeRegistry::Of<T>();
+        if (v.kind() == VariantKind::List) {
+            if (type == nullptr) return;
+            for (const Variant& pair : v.AsList()) {
+                const VariantList& item = pair.AsList();
+                const FieldInfo* field = item.size() == 2 ? type->FindField(item[0].AsString()) : nullptr;
+                if (field != nullptr) field->set(&out, item[1]);
+            }
+            return;
+        }
+        const VariantPointer pointer = v.AsPointer();
+        if (pointer.value != nullptr && pointer.type == type) out = *static_cast<const T*>(pointer.value);
+    }
+};
+
 }  // namespace engine
 
 #define ISLE_CONCAT_INNER(a, b) a##b

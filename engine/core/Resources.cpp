@@ -95,6 +95,12 @@ std::vector<std::pair<std::string, std::string>> FilesBelow(const std::string& r
     return files;
 }
 
+// Filled during static initialisation and kept for the run (not reset with the statics).
+std::map<std::type_index, Resources::ObjectLoader>& Loaders() {
+    static std::map<std::type_index, Resources::ObjectLoader> loaders;
+    return loaders;
+}
+
 bool EndsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
@@ -247,6 +253,20 @@ std::vector<TextResource> Resources::LoadAllTexts(std::string_view folder) {
         if (auto text = LoadText(path)) result.push_back({path, std::move(*text)});
     }
     return result;
+}
+
+bool Resources::RegisterLoader(std::type_index type, ObjectLoader loader) {
+    Loaders()[type] = std::move(loader);
+    return true;
+}
+
+bool Resources::HasLoader(std::type_index type) { return Loaders().count(type) > 0; }
+
+Object* Resources::LoadObject(std::string_view path, std::type_index type) {
+    auto it = Loaders().find(type);
+    if (it == Loaders().end() || !it->second) return nullptr;
+    if (!CheckPath("Load", path)) return nullptr;
+    return it->second(path);
 }
 
 bool Resources::Exists(std::string_view path) {

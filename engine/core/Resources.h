@@ -9,13 +9,18 @@
 //               "name" defaults to the file name; "fields" take the forms of SceneValue.h,
 //               without {"ref": ...} (a data asset has no scene objects to point at).
 //   template    <path>.template.json  (see Template.h)
+//   other       objects whose engine module registered a loader (RegisterLoader): sound
+//               clips and mixers, read from assets/sounds/ (see AudioClip.h, AudioMixer.h)
 //
 // A missing resource gives an empty result without an error (callers decide); a malformed
 // one logs an error naming the file and the place in it, and gives an empty result.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/DataAsset.h"
@@ -41,11 +46,19 @@ public:
     /// The whole text of a text resource; read anew on every call. nullopt when missing.
     [[nodiscard]] static std::optional<std::string> LoadText(std::string_view path);
 
+    /// Gives the object of one kind at a path, or null when there is none.
+    using ObjectLoader = std::function<Object*(std::string_view path)>;
+
     /// The data asset at `path` when it is a T; loaded once per path and kept until the run's
-    /// statics reset. Null when missing, malformed or of another type.
+    /// statics reset. Null when missing, malformed or of another type. For a T that is not a
+    /// data asset, the object its registered loader gives (Load<AudioClip>("Press")).
     template <typename T>
     [[nodiscard]] static T* Load(std::string_view path) {
-        return dynamic_cast<T*>(LoadAsset(path));
+        if constexpr (std::is_base_of_v<DataAsset, T>) {
+            return dynamic_cast<T*>(LoadAsset(path));
+        } else {
+            return dynamic_cast<T*>(LoadObject(path, typeid(T)));
+        }
     }
     /// The data asset at `path` when its type is `type` or derives from it; else null.
     [[nodiscard]] static DataAsset* Load(std::string_view path, const TypeInfo& type);
@@ -67,6 +80,16 @@ public:
     [[nodiscard]] static std::vector<DataAsset*> LoadAll(std::string_view folder, const TypeInfo& type);
     /// Every text resource in `folder` and below, sorted by path.
     [[nodiscard]] static std::vector<TextResource> LoadAllTexts(std::string_view folder);
+
+    /// Makes objects of exactly `type` loadable by path, through Load<T> and {"asset": path}
+    /// in scene data; a later loader for the type replaces the earlier. Engine modules call it
+    /// during static initialisation; returns true so it can initialise a namespace-scope flag.
+    static bool RegisterLoader(std::type_index type, ObjectLoader loader);
+    /// True when a loader is registered for `type`.
+    [[nodiscard]] static bool HasLoader(std::type_index type);
+    /// The object the loader of `type` gives for `path`; null when there is no loader, the
+    /// path is unsafe (with an error) or nothing is there.
+    [[nodiscard]] static Object* LoadObject(std::string_view path, std::type_index type);
 
     /// True when a resource of any kind exists at `path`.
     [[nodiscard]] static bool Exists(std::string_view path);

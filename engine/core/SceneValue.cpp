@@ -151,9 +151,18 @@ Result SceneRef(const Json& json, const VariantType& type, const std::string& pl
     return Variant(static_cast<const Object*>(target));
 }
 
-Result AssetRef(const Json& json, const std::string& place, ValueContext& context) {
+std::string ObjectTypeName(std::type_index type);
+
+// Objects of a kind with a registered loader (sound clips, mixers) come from it; everything
+// else names a data asset.
+Result AssetRef(const Json& json, const VariantType& type, const std::string& place, ValueContext& context) {
     const auto path = StringKey(json, "asset", place, context);
     if (!path) return std::nullopt;
+    if (Resources::HasLoader(type.objectType)) {
+        Object* object = Resources::LoadObject(*path, type.objectType);
+        if (object == nullptr) return Fail(context, place, "no " + ObjectTypeName(type.objectType) + " '" + *path + "'");
+        return Variant(static_cast<const Object*>(object));
+    }
     DataAsset* asset = Resources::Load<DataAsset>(*path);
     if (asset == nullptr) {
         return Fail(context, place, HasFile(*path, ".asset.json") ? "data asset '" + *path + "' could not be loaded"
@@ -188,7 +197,7 @@ Result ObjectRef(const Json& json, const VariantType& type, const std::string& p
                       static_cast<int>(json.contains("template"));
     if (forms != 1) return Fail(context, place, "an object reference needs exactly one of \"ref\", \"asset\" or \"template\"");
     if (json.contains("ref")) return SceneRef(json, type, place, context);
-    if (json.contains("asset")) return AssetRef(json, place, context);
+    if (json.contains("asset")) return AssetRef(json, type, place, context);
     return TemplateRef(json, place, context);
 }
 
@@ -208,6 +217,31 @@ Result List(const Json& json, const VariantType& type, const std::string& place,
     }
     if (!ok) return std::nullopt;
     return Variant(std::move(items));
+}
+
+// [SECTION] Plain structs ----------------------------------------------------------------
+
+// The named fields, converted by their declared types, as [name, value] pairs for
+// PlainStructTraits; the struct keeps its defaults for the fields left out.
+Result Struct(const Json& json, const VariantType& type, const std::string& place, ValueContext& context) {
+    const TypeInfo* info = type.namedFields ? TypeRegistry::Find(type.cppType) : nullptr;
+    if (info == nullptr) return Fail(context, place, "a field of this type can't be set from a file");
+    if (!json.is_object()) return Fail(context, place, "expected an object of field values, got " + SceneValue::KindOf(json));
+    VariantList pairs;
+    bool ok = true;
+    for (const auto& item : json.items()) {
+        const std::string at = place + "." + item.key();
+        const FieldInfo* field = info->FindField(item.key());
+        Result value = field != nullptr ? SceneValue::Convert(item.value(), field->type, at, context)
+                                        : Fail(context, at, "'" + info->fullName() + "' has no field '" + item.key() + "'");
+        if (!value) {
+            ok = false;
+            continue;
+        }
+        pairs.push_back(Variant(VariantList{Variant(item.key()), std::move(*value)}));
+    }
+    if (!ok) return std::nullopt;
+    return Variant(std::move(pairs));
 }
 
 // [SECTION] Checking the objects a field accepted ----------------------------------------
@@ -265,8 +299,8 @@ Result SceneValue::Convert(const Json& json, const VariantType& type, const std:
         case VariantKind::Color: return Vector(json, type.kind, place, context);
         case VariantKind::Object: return ObjectRef(json, type, place, context);
         case VariantKind::List: return List(json, type, place, context);
-        case VariantKind::None:
-        case VariantKind::Pointer: break;
+        case VariantKind::Pointer: return Struct(json, type, place, context);
+        case VariantKind::None: break;
     }
     return Fail(context, place, "a field of this type can't be set from a file");
 }

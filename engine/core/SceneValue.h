@@ -12,8 +12,10 @@
 //   Color                    [r, g, b] or [r, g, b, a]
 //   Ref<...>                 null, {"ref": "World/Enemy", "component": "Rigidbody"} (an object
 //                            of the same file by path), {"asset": "Data/GameData"},
-//                            {"template": "Coin"}
+//                            {"template": "Coin"}; for a kind with a loader registered with
+//                            Resources, {"asset": path} asks the loader ({"asset": "Press"})
 //   std::vector<...>         [element, ...]
+//   plain struct             {"field": value, ...} (PlainStructTraits in Reflection.h)
 
 #include <functional>
 #include <optional>

@@ -101,6 +101,8 @@ struct VariantType {
     std::type_index cppType = typeid(void);       ///< The declared C++ type.
     std::type_index objectType = typeid(void);    ///< For Object kinds: the referenced class.
     bool isEnum = false;
+    /// For Pointer kinds: scene data may set it as {"field": value, ...} (PlainStructTraits).
+    bool namedFields = false;
     std::shared_ptr<VariantType> element;         ///< For List kinds: the element type.
 
     static VariantType Of(VariantKind kind, std::type_index cppType, std::type_index objectType = typeid(void)) {

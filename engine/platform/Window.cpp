@@ -12,9 +12,30 @@
 #include "engine/render/GLBackend.h"
 #include "engine/render/RenderDevice.h"
 
+// The system's GL drivers are loaded and unloaded with the video subsystem and keep caches
+// they never free; once a driver is unloaded its allocations can't even be named, so a
+// suppression list can't match them. Leak checking pauses while the driver is brought up
+// and taken down; our own allocations elsewhere are still checked.
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define ISLE_DRIVER_ALLOCATIONS_BEGIN() __lsan_disable()
+#define ISLE_DRIVER_ALLOCATIONS_END() __lsan_enable()
+#else
+#define ISLE_DRIVER_ALLOCATIONS_BEGIN()
+#define ISLE_DRIVER_ALLOCATIONS_END()
+#endif
+
 namespace engine {
 
 namespace {
+// Pauses leak checking for the driver's own allocations for the lifetime of the guard.
+struct DriverAllocations {
+    DriverAllocations() { ISLE_DRIVER_ALLOCATIONS_BEGIN(); }
+    ~DriverAllocations() { ISLE_DRIVER_ALLOCATIONS_END(); }
+    DriverAllocations(const DriverAllocations&) = delete;
+    DriverAllocations& operator=(const DriverAllocations&) = delete;
+};
+
 struct WindowState {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -59,6 +80,7 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
 bool Window::Open(const WindowOptions& options) {
     WindowState& s = S();
     if (s.window != nullptr) return true;
+    const DriverAllocations driver;
     s.error.clear();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         s.error = std::string("no display: ") + SDL_GetError();
@@ -97,6 +119,7 @@ bool Window::Open(const WindowOptions& options) {
 void Window::Close() {
     WindowState& s = S();
     if (s.window == nullptr && s.context == nullptr) return;
+    const DriverAllocations driver;
     // GL objects die with the context, so the backend goes first.
     if (s.context != nullptr) RenderDevice::UseNullBackend();
     if (s.context != nullptr) SDL_GL_DeleteContext(s.context);
