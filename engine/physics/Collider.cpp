@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Statics.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -39,7 +40,10 @@ Rigidbody* Collider::RegisteredBodyFor(const Collider& collider) {
 Event<const Bounds&>& Collider::geometryChanged() { return GeometryEvent(); }
 
 Collider::Collider() = default;
-Collider::~Collider() { Unregister(); }
+Collider::~Collider() {
+    Unregister();
+    if (_binding) detail::ContactTracker::Get().Forget(*_binding);
+}
 
 void Collider::OnEnable() { Register(); }
 void Collider::OnDisable() { Unregister(); }

@@ -56,7 +56,12 @@ ContactTracker& ContactTracker::Get() {
 }
 
 void ContactTracker::Clear() {
-    _pairs.clear();
+    for (ColliderBinding* keeper : _keepers) {
+        keeper->partners.clear();
+        keeper->partnerSlot = static_cast<std::size_t>(-1);
+    }
+    _keepers.clear();
+    _pairCount = 0;
     _touches.clear();
     _points.clear();
     _impulses.clear();
@@ -77,6 +82,40 @@ void ContactTracker::Process(PhysicsWorld& world) {
 
 // [SECTION] Reading the manifolds ------------------------------------------------------------
 
+void ContactTracker::Forget(ColliderBinding& binding) {
+    const std::size_t slot = binding.partnerSlot;
+    if (slot >= _keepers.size() || _keepers[slot] != &binding) return;
+    _pairCount -= binding.partners.size();
+    binding.partners.clear();
+    _keepers[slot] = _keepers.back();
+    _keepers[slot]->partnerSlot = slot;
+    _keepers.pop_back();
+    binding.partnerSlot = static_cast<std::size_t>(-1);
+}
+
+bool ContactTracker::Touched(ColliderBinding& a, ColliderBinding& b, bool trigger, bool& duplicate) {
+    // The moving side keeps the pair; with both moving, the later made (b).
+    const bool aKeeps = a.info.moving && !b.info.moving;
+    ColliderBinding& keeper = aKeeps ? a : b;
+    ColliderBinding& other = aKeeps ? b : a;
+    duplicate = false;
+    for (ContactPartner& partner : keeper.partners) {
+        if (partner.otherId != other.id) continue;
+        duplicate = partner.stamp == _stamp;  // the pair came up in another manifold
+        if (!duplicate) ++_touchedCount;
+        partner.stamp = _stamp;
+        return false;
+    }
+    keeper.partners.push_back({other.id, Ref<Collider>(other.owner), trigger, aKeeps, _stamp});
+    if (keeper.partnerSlot == static_cast<std::size_t>(-1)) {
+        keeper.partnerSlot = _keepers.size();
+        _keepers.push_back(&keeper);
+    }
+    ++_pairCount;
+    ++_touchedCount;
+    return true;
+}
+
 bool ContactTracker::Heard(ColliderBinding& binding, bool fresh) {
     if (!fresh && binding.heardStep != 0 && _stamp - binding.heardStep < kHeardSteps) return binding.heard;
     binding.heardStep = _stamp;
@@ -86,6 +125,7 @@ bool ContactTracker::Heard(ColliderBinding& binding, bool fresh) {
 
 void ContactTracker::Collect(PhysicsWorld& world) {
     ++_stamp;
+    _touchedCount = 0;
     _touches.clear();
     _points.clear();
     _impulses.clear();
@@ -116,23 +156,15 @@ void ContactTracker::Collect(PhysicsWorld& world) {
             const bool firstIsA = c0->id < c1->id;
             ColliderBinding* a = firstIsA ? c0 : c1;
             ColliderBinding* b = firstIsA ? c1 : c0;
-            const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a->id)) << 32) |
-                                      static_cast<std::uint32_t>(b->id);
             std::size_t t = firstTouch;
-            while (t < _touches.size() && _touches[t].key != key) ++t;
+            while (t < _touches.size() && (_touches[t].a != a || _touches[t].b != b)) ++t;
             if (t == _touches.size()) {
-                auto [it, inserted] = _pairs.try_emplace(key);
-                Pair& pair = it->second;
-                if (!inserted && pair.stamp == _stamp) continue;  // the pair came up in another manifold
-                if (inserted) {
-                    pair.a = a->owner;
-                    pair.b = b->owner;
-                    pair.trigger = trigger;
-                }
-                pair.stamp = _stamp;
-                const bool heardA = Heard(*a, inserted);
-                const bool heard = Heard(*b, inserted) || heardA;
-                _touches.push_back({key, a, b, &pair, heard, inserted, 0, 0});
+                bool duplicate = false;
+                const bool entered = Touched(*a, *b, trigger, duplicate);
+                if (duplicate) continue;
+                const bool heardA = Heard(*a, entered);
+                const bool heard = Heard(*b, entered) || heardA;
+                _touches.push_back({a, b, trigger, heard, entered, 0, 0});
                 if (t == firstTouch) wantsPoints = !trigger && heard;
             }
             // Points are kept only for the first pair of a manifold, so each pair's points stay
@@ -153,19 +185,34 @@ void ContactTracker::Collect(PhysicsWorld& world) {
 void ContactTracker::Match() {
     for (const Touch& touch : _touches) {
         if (!touch.entered && !touch.heard) continue;  // nobody would hear this stay
-        const Pair& pair = *touch.pair;
-        _events.push_back({touch.entered ? Phase::Enter : Phase::Stay, pair.a, pair.b, pair.trigger, touch.firstPoint,
-                           touch.pointCount});
+        _events.push_back({touch.entered ? Phase::Enter : Phase::Stay, Ref<Collider>(touch.a->owner),
+                           Ref<Collider>(touch.b->owner), touch.trigger, touch.firstPoint, touch.pointCount});
     }
-    // Every pair touched this step is in _touches once; when they are all of them, none ended.
-    if (_touches.size() == _pairs.size()) return;
-    for (auto it = _pairs.begin(); it != _pairs.end();) {
-        if (it->second.stamp == _stamp) {
-            ++it;
+    // Every pair touched this step was counted once; when they are all of them, none ended.
+    if (_touchedCount == _pairCount) return;
+    for (std::size_t k = 0; k < _keepers.size();) {
+        ColliderBinding& keeper = *_keepers[k];
+        auto& partners = keeper.partners;
+        for (std::size_t i = 0; i < partners.size();) {
+            if (partners[i].stamp == _stamp) {
+                ++i;
+                continue;
+            }
+            const Ref<Collider> self(keeper.owner);
+            _events.push_back({Phase::Exit, partners[i].selfIsA ? self : partners[i].other,
+                               partners[i].selfIsA ? partners[i].other : self, partners[i].trigger, 0, 0});
+            partners[i] = std::move(partners.back());
+            partners.pop_back();
+            --_pairCount;
+        }
+        if (!partners.empty()) {
+            ++k;
             continue;
         }
-        _events.push_back({Phase::Exit, it->second.a, it->second.b, it->second.trigger, 0, 0});
-        it = _pairs.erase(it);
+        keeper.partnerSlot = static_cast<std::size_t>(-1);
+        _keepers[k] = _keepers.back();
+        if (_keepers[k] != &keeper) _keepers[k]->partnerSlot = k;
+        _keepers.pop_back();
     }
 }
 

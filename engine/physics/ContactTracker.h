@@ -3,7 +3,9 @@
 // and exit callbacks, once per fixed step.
 //
 // A pair is touching when its manifold has a point (triggers: a point with no gap). Pairs are
-// remembered between steps by the two colliders' instance ids; a pair that stops touching, or
+// remembered between steps on the moving collider of the pair (a body's, a controller's, one
+// riding on a body; both moving: the later made), which rarely touches more than a few things,
+// so no step searches a table of every pair. A pair that stops touching, or
 // whose collider leaves the world (disabled, deactivated), gets its exit at the next step.
 // Callbacks go to every behaviour (enabled or not) on each collider's object and on its body's
 // object, on sides whose object is active. A pair whose collider was destroyed ends silently:
@@ -13,7 +15,6 @@
 // contact hears its stays from a few steps later at most.
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -34,19 +35,15 @@ public:
     /// Reads the manifolds of the step just taken and raises the callbacks.
     void Process(PhysicsWorld& world);
     void Clear();
+    /// Drops the pairs `binding` keeps (its collider is going away).
+    void Forget(ColliderBinding& binding);
 
 private:
     enum class Phase : std::uint8_t { Enter, Stay, Exit };
-    struct Pair {
-        Ref<Collider> a, b;
-        bool trigger = false;
-        std::uint32_t stamp = 0;
-    };
     struct Touch {
-        std::uint64_t key;
-        ColliderBinding* a;
+        ColliderBinding* a;  ///< lower id
         ColliderBinding* b;
-        Pair* pair;
+        bool trigger;
         bool heard;  ///< a side has behaviours to tell; stays are only raised then
         bool entered;
         std::size_t firstPoint, pointCount;  ///< into _points, seen from a
@@ -70,11 +67,15 @@ private:
     /// HasReceivers, remembered for a few steps (`fresh` asks anew).
     bool Heard(ColliderBinding& binding, bool fresh);
     void Collect(PhysicsWorld& world);
+    /// Marks the pair touched this step; true when it is new.
+    bool Touched(ColliderBinding& a, ColliderBinding& b, bool trigger, bool& duplicate);
     void Match();
     void Deliver(const Event& event, const Contacts& contacts);
     void DeliverSide(const Event& event, const Contacts& contacts, Collider& self, Collider& other, bool selfIsA);
 
-    std::unordered_map<std::uint64_t, Pair> _pairs;
+    std::vector<ColliderBinding*> _keepers;  ///< colliders keeping pairs
+    std::size_t _pairCount = 0;
+    std::size_t _touchedCount = 0;
     std::vector<Touch> _touches;
     std::vector<ContactPoint> _points;
     std::vector<Vector3> _impulses;  ///< impulse per point, seen from a

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <cmath>
 #include <map>
 
 #include "engine/core/Runtime.h"
@@ -20,12 +21,27 @@ std::unique_ptr<PhysicsWorld>& TheWorld() {
 }
 const bool s_registered = Statics::Register([] { TheWorld().reset(); });
 
-// Pairs enter the narrow phase only when PairWanted says so.
+// The filter facts of an object live in its broadphase proxy: the group packs the layer and
+// flags, the mask names the body it is or rides on (0 for none).
+constexpr int kMoving = 1 << 5, kDynamic = 1 << 6, kTrigger = 1 << 7;
+
+int PackGroup(const ProxyInfo& info) {
+    return (info.layer & 31) | (info.moving ? kMoving : 0) | (info.dynamic ? kDynamic : 0) | (info.trigger ? kTrigger : 0);
+}
+
+int BodyTag(const ProxyInfo& info) { return info.body != nullptr ? static_cast<const Object*>(info.body)->GetInstanceID() : 0; }
+
+// Pairs enter the narrow phase only when they can matter: layers that collide, not two parts of
+// one body, something moving, and a simulated body or a trigger among them (kinematic things,
+// controllers and statics only need each other to report triggers).
 struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
-        const ProxyInfo* a = PhysicsWorld::InfoOf(static_cast<btCollisionObject*>(proxy0->m_clientObject));
-        const ProxyInfo* b = PhysicsWorld::InfoOf(static_cast<btCollisionObject*>(proxy1->m_clientObject));
-        return a != nullptr && b != nullptr && PhysicsWorld::PairWanted(*a, *b);
+        const int a = proxy0->m_collisionFilterGroup, b = proxy1->m_collisionFilterGroup;
+        if (!PhysicsWorld::LayersCollide(a & 31, b & 31)) return false;
+        if (proxy0->m_collisionFilterMask != 0 && proxy0->m_collisionFilterMask == proxy1->m_collisionFilterMask) return false;
+        if (((a | b) & kMoving) == 0) return false;
+        if (((a | b) & kDynamic) != 0) return true;
+        return ((a | b) & kTrigger) != 0;
     }
 };
 
@@ -114,8 +130,25 @@ PhysicsWorld::~PhysicsWorld() {
 
 // [SECTION] Membership -----------------------------------------------------------------------
 
+void PhysicsWorld::AddToWorld(btCollisionObject& object) {
+    const ProxyInfo& info = *InfoOf(&object);
+    if (auto* body = btRigidBody::upcast(&object)) {
+        _world->addRigidBody(body, PackGroup(info), BodyTag(info));
+    } else {
+        _world->addCollisionObject(&object, PackGroup(info), BodyTag(info));
+    }
+}
+
+void PhysicsWorld::RemoveFromWorld(btCollisionObject& object) {
+    if (auto* body = btRigidBody::upcast(&object)) {
+        _world->removeRigidBody(body);
+    } else {
+        _world->removeCollisionObject(&object);
+    }
+}
+
 void PhysicsWorld::AddFree(ColliderBinding& binding) {
-    _world->addCollisionObject(binding.object.get(), -1, -1);
+    AddToWorld(*binding.object);
     binding.listIndex = _free.size();
     _free.push_back(&binding);
 }
@@ -131,7 +164,7 @@ void PhysicsWorld::RemoveFree(ColliderBinding& binding) {
 }
 
 void PhysicsWorld::AddBody(BodyBinding& binding) {
-    _world->addRigidBody(binding.body.get(), -1, -1);
+    AddToWorld(*binding.body);
     binding.listIndex = _bodies.size();
     _bodies.push_back(&binding);
 }
@@ -147,13 +180,8 @@ void PhysicsWorld::RemoveBody(BodyBinding& binding) {
 }
 
 void PhysicsWorld::Refilter(btCollisionObject& object) {
-    if (auto* body = btRigidBody::upcast(&object)) {
-        _world->removeRigidBody(body);
-        _world->addRigidBody(body, -1, -1);
-    } else {
-        _world->removeCollisionObject(&object);
-        _world->addCollisionObject(&object, -1, -1);
-    }
+    RemoveFromWorld(object);
+    AddToWorld(object);
 }
 
 void PhysicsWorld::RefilterAll() {
@@ -180,7 +208,8 @@ const ProxyInfo* PhysicsWorld::InfoOf(const btCollisionObject* object) {
 ColliderBinding* PhysicsWorld::BindingOf(const btCollisionObject* object, int childIndex) {
     const ProxyInfo* info = InfoOf(object);
     if (info == nullptr) return nullptr;
-    if (info->kind != ProxyKind::Body) return info->colliderBinding;
+    if (info->colliderBinding != nullptr) return info->colliderBinding;  // free, or a one-shape body
+    if (info->kind != ProxyKind::Body) return nullptr;
     const auto& colliders = info->bodyBinding->colliders;
     if (colliders.empty()) return nullptr;
     if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < colliders.size()) return colliders[static_cast<std::size_t>(childIndex)];
@@ -190,15 +219,6 @@ ColliderBinding* PhysicsWorld::BindingOf(const btCollisionObject* object, int ch
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) {
     ColliderBinding* binding = BindingOf(object, childIndex);
     return binding != nullptr ? binding->owner : nullptr;
-}
-
-bool PhysicsWorld::PairWanted(const ProxyInfo& a, const ProxyInfo& b) {
-    if (!LayersCollide(a.layer, b.layer)) return false;
-    if (a.body != nullptr && a.body == b.body) return false;
-    if (!a.moving && !b.moving) return false;
-    if (a.dynamic || b.dynamic) return true;
-    // Kinematic things, controllers and statics only need each other to report triggers.
-    return a.trigger || b.trigger;
 }
 
 // [SECTION] Stepping -------------------------------------------------------------------------
@@ -245,9 +265,11 @@ void PhysicsWorld::SyncBody(BodyBinding& b) {
         b.info.layer = layer;
         Refilter(*b.body);
     }
-    if (b.shapeDirty || Moved(t.lossyScale(), b.lastScale)) owner.RebuildShape();
-    Vector3 position = t.position();
-    Quaternion rotation = t.rotation();
+    // Root transforms (the usual case) are read straight from their local pose.
+    const bool root = t.parent() == nullptr;
+    if (b.shapeDirty || Moved(root ? t.localScale() : t.lossyScale(), b.lastScale)) owner.RebuildShape();
+    Vector3 position = root ? t.localPosition() : t.position();
+    Quaternion rotation = root ? t.localRotation() : t.rotation();
     bool moved = Moved(position, b.lastPosition) || Moved(rotation, b.lastRotation);
     if (b.pendingPose) {
         position = b.pendingPosition;
@@ -276,8 +298,17 @@ void PhysicsWorld::WriteBack() {
         if (!write) continue;
         const btTransform& pose = b->body->getWorldTransform();
         Transform& t = *b->transform;
-        t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
-        b->lastPosition = t.position();
+        const Vector3 position = FromBt(pose.getOrigin());
+        const Quaternion rotation = FromBt(pose.getRotation());
+        if (t.parent() == nullptr) {
+            t.localPosition(position);
+            t.localRotation(rotation);
+            b->lastPosition = position;
+            b->lastRotation = rotation;
+            continue;
+        }
+        t.SetPositionAndRotation(position, rotation);
+        b->lastPosition = t.position();  // as the transform holds it, so the next sync sees no move
         b->lastRotation = t.rotation();
     }
     for (ColliderBinding* b : _free) {
@@ -285,15 +316,22 @@ void PhysicsWorld::WriteBack() {
     }
 }
 
+// Bullet scales velocities by (1 - d)^dt before integrating forces; d is chosen so that this
+// is the factor max(0, 1 - drag x dt) each step.
+void PhysicsWorld::SetDamping(BodyBinding& b, float dt) {
+    auto coefficient = [dt](float drag) {
+        const float factor = 1.0f - drag * dt;
+        return factor <= 0.0f ? 1.0f : 1.0f - std::pow(factor, 1.0f / dt);
+    };
+    b.body->setDamping(coefficient(b.drag), coefficient(b.angularDrag));
+    b.dampedFor = dt;
+}
+
 void PhysicsWorld::Step(float dt) {
     if (dt <= 0.0f) return;
     SyncTransforms();
     for (BodyBinding* b : _bodies) {
-        if (!b->info.dynamic || !b->body->isActive()) continue;
-        const float linear = std::max(0.0f, 1.0f - b->drag * dt);
-        const float angular = std::max(0.0f, 1.0f - b->angularDrag * dt);
-        if (linear != 1.0f) b->body->setLinearVelocity(b->body->getLinearVelocity() * linear);
-        if (angular != 1.0f) b->body->setAngularVelocity(b->body->getAngularVelocity() * angular);
+        if (b->dampedFor != dt) SetDamping(*b, dt);
     }
     _world->stepSimulation(dt, 0, dt);
     WriteBack();

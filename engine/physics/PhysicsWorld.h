@@ -75,6 +75,15 @@ struct ReceiverCache {
     bool Check(const SceneObject& object);
 };
 
+/// A contact the collider is in, kept by the moving side of the pair (see ContactTracker).
+struct ContactPartner {
+    int otherId = 0;
+    Ref<Collider> other;
+    bool trigger = false;
+    bool selfIsA = true;  ///< this collider is the pair's first (lower id) side
+    std::uint32_t stamp = 0;  ///< the last step it touched
+};
+
 /// The Bullet side of one collider.
 struct ColliderBinding {
     Collider* owner = nullptr;
@@ -94,6 +103,8 @@ struct ColliderBinding {
     /// Whether this collider's contacts have listeners, as of step `heardStep`.
     bool heard = false;
     std::uint32_t heardStep = 0;
+    std::vector<ContactPartner> partners;
+    std::size_t partnerSlot = static_cast<std::size_t>(-1);  ///< in the tracker's list
 };
 
 /// The Bullet side of one rigid body.
@@ -108,6 +119,7 @@ struct BodyBinding {
     std::size_t listIndex = 0;
     Transform* transform = nullptr;  ///< the owner's, cached for the per-step passes
     float drag = 0.0f, angularDrag = 0.0f;  ///< the owner's, cached likewise
+    float dampedFor = 0.0f;  ///< the step length Bullet's damping was set for (0: needs setting)
     Vector3 lastPosition;   ///< pose last written to (or read from) the transform
     Quaternion lastRotation;
     Vector3 lastScale;
@@ -153,8 +165,10 @@ public:
     static const ProxyInfo* InfoOf(const btCollisionObject* object);
     /// True when objects on these layers collide.
     static bool LayersCollide(int a, int b);
-    /// True when the pair takes part in the narrow phase.
-    static bool PairWanted(const ProxyInfo& a, const ProxyInfo& b);
+    /// Adds `object` to the Bullet world with its filter facts packed into the broadphase
+    /// proxy, so the pair filter reads nothing but the proxies.
+    void AddToWorld(btCollisionObject& object);
+    void RemoveFromWorld(btCollisionObject& object);
 
     PhysicsWorld();
     ~PhysicsWorld();
@@ -162,6 +176,7 @@ public:
 private:
     void SyncFree(ColliderBinding& binding);
     void SyncBody(BodyBinding& binding);
+    static void SetDamping(BodyBinding& binding, float dt);
     void WriteBack();
 
     std::unique_ptr<btDefaultCollisionConfiguration> _config;

@@ -152,6 +152,7 @@ void Rigidbody::RebuildShape() {
     btCollisionShape* shape = &b.empty;
     const bool single = b.colliders.size() == 1 && childPoses[0].getOrigin().length2() < 1e-12f &&
                         childPoses[0].getRotation().angleShortestPath(btQuaternion::getIdentity()) < 1e-5f;
+    b.info.colliderBinding = single ? b.colliders[0] : nullptr;
     if (single) {
         shape = b.colliders[0]->shape.shape.get();
         b.colliders[0]->childIndex = -1;
@@ -167,7 +168,7 @@ void Rigidbody::RebuildShape() {
     b.lastScale = t.lossyScale();
     b.shapeDirty = false;
     ApplyMassAndFlags();
-    if (world != nullptr) world->world().addRigidBody(b.body.get(), -1, -1);
+    if (world != nullptr) world->AddToWorld(*b.body);
 }
 
 void Rigidbody::ApplyMassAndFlags() {
@@ -207,6 +208,7 @@ void Rigidbody::ApplyMassAndFlags() {
                                     Has(c, RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
                                     Has(c, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f));
     body.setDamping(0.0f, 0.0f);
+    b.dampedFor = 0.0f;  // the next step sets it for its length
     body.setFriction(0.6f);
     body.setRestitution(0.0f);
 }
@@ -219,12 +221,18 @@ void Rigidbody::Wake() const {
 
 void Rigidbody::drag(float value) {
     _drag = value < 0.0f ? 0.0f : value;
-    if (_binding) _binding->drag = _drag;
+    if (_binding) {
+        _binding->drag = _drag;
+        _binding->dampedFor = 0.0f;
+    }
 }
 
 void Rigidbody::angularDrag(float value) {
     _angularDrag = value < 0.0f ? 0.0f : value;
-    if (_binding) _binding->angularDrag = _angularDrag;
+    if (_binding) {
+        _binding->angularDrag = _angularDrag;
+        _binding->dampedFor = 0.0f;
+    }
 }
 
 void Rigidbody::mass(float value) {

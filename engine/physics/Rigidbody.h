@@ -3,7 +3,8 @@
 // own form its shape; its centre of mass is the object's origin. Each fixed step the body's
 // velocity is first scaled by max(0, 1 - drag x step), then forces and gravity are integrated
 // (semi-implicit Euler: velocity first, then position), then the pose is written back to the
-// transform. Moving the transform from code teleports the body at the next step.
+// transform. Moving the transform from code teleports the body at the next step. The collision
+// layer of the whole body is its own object's.
 
 #include <memory>
 
