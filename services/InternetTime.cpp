@@ -88,7 +88,8 @@ engine::Routine InternetTime::GetInternetTimeRoutine(std::function<void()> onCom
         const engine::DateTime requestTime = _pDeviceNow();
         auto request = engine::WebRequest::Get(_serverUrl);
         request->Send();
-        co_await engine::Await(request);
+        auto response = engine::Await(request);  // named first: see the note in Routine.h
+        co_await response;
         if (request->hasError()) {
             engine::Log::Warning(TAG + "GetInternetTime: Error: " + request->error());
         } else {

@@ -7,6 +7,13 @@
 //         Show();
 //     }
 //     StartCoroutine(ShowLater());
+//
+// A compiler note: the GCC this project builds with destroys some temporaries of a
+// co_await expression twice. Waits built from values that own something (a shared_ptr, a
+// lambda capturing one) must be named before they are awaited:
+//
+//     auto done = Await(request);   // not: co_await Await(request);
+//     co_await done;
 
 #include <coroutine>
 #include <cstdint>
