@@ -1,16 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/Math.h"
+#include "engine/testing/MathExpectations.h"
 
 using namespace engine;
 
 namespace {
 
-void ExpectNear(const Vector3& expected, const Vector3& actual, float tolerance = 1e-4f) {
-    EXPECT_NEAR(expected.x, actual.x, tolerance) << actual.ToString("F5");
-    EXPECT_NEAR(expected.y, actual.y, tolerance) << actual.ToString("F5");
-    EXPECT_NEAR(expected.z, actual.z, tolerance) << actual.ToString("F5");
-}
+using engine::testing::ExpectNear;
 
 void ExpectIdentity(const Matrix4x4& m) {
     for (int r = 0; r < 4; ++r)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/Math.h"
+#include "engine/testing/MathExpectations.h"
 
 using namespace engine;
 

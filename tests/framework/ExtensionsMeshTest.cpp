@@ -10,6 +10,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/testing/MathExpectations.h"
 #include "engine/testing/TestRuntime.h"
 #include "framework/Extensions.h"
 
@@ -22,11 +23,7 @@ using engine::Vector3;
 
 namespace {
 
-void ExpectNear(const Vector3& expected, const Vector3& actual, float tolerance = 1e-4f) {
-    EXPECT_NEAR(expected.x, actual.x, tolerance) << actual.ToString("F5");
-    EXPECT_NEAR(expected.y, actual.y, tolerance) << actual.ToString("F5");
-    EXPECT_NEAR(expected.z, actual.z, tolerance) << actual.ToString("F5");
-}
+using engine::testing::ExpectNear;
 
 SceneObject* Child(SceneObject* parent, const char* name, const Vector3& localPosition) {
     SceneObject* object = SceneObject::Create(name);

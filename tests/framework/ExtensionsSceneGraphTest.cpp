@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
+#include "engine/testing/MathExpectations.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -21,11 +22,7 @@ namespace {
 
 class Marker : public engine::Behaviour {};
 
-void ExpectNear(const Vector3& expected, const Vector3& actual, float tolerance = 1e-4f) {
-    EXPECT_NEAR(expected.x, actual.x, tolerance) << actual.ToString("F5");
-    EXPECT_NEAR(expected.y, actual.y, tolerance) << actual.ToString("F5");
-    EXPECT_NEAR(expected.z, actual.z, tolerance) << actual.ToString("F5");
-}
+using engine::testing::ExpectNear;
 
 // Root
 //   A

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/testing/MathExpectations.h"
 #include "engine/testing/TestRuntime.h"
 #include "framework/MathHelper.h"
 #include "framework/SimpleTransform.h"
@@ -19,11 +20,7 @@ using engine::Vector3;
 
 namespace {
 
-void ExpectNear(const Vector3& expected, const Vector3& actual, float tolerance = 1e-4f) {
-    EXPECT_NEAR(expected.x, actual.x, tolerance) << actual.ToString("F5");
-    EXPECT_NEAR(expected.y, actual.y, tolerance) << actual.ToString("F5");
-    EXPECT_NEAR(expected.z, actual.z, tolerance) << actual.ToString("F5");
-}
+using engine::testing::ExpectNear;
 
 void ExpectSamePlane(const Plane& expected, const Plane& actual) {
     ExpectNear(expected.normal(), actual.normal());

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/math/Mathf.h"
+#include "engine/testing/MathExpectations.h"
 #include "framework/MathHelper.h"
 
 using engine::LogType;
@@ -13,15 +14,7 @@ using engine::Quaternion;
 using engine::Vector2;
 using engine::Vector3;
 
-namespace {
-
-void ExpectNear(const Vector3& expected, const Vector3& actual, float tolerance = 1e-4f) {
-    EXPECT_NEAR(expected.x, actual.x, tolerance) << actual.ToString("F5");
-    EXPECT_NEAR(expected.y, actual.y, tolerance) << actual.ToString("F5");
-    EXPECT_NEAR(expected.z, actual.z, tolerance) << actual.ToString("F5");
-}
-
-}  // namespace
+using engine::testing::ExpectNear;
 
 TEST(MathHelper, RoundsFloatsAwayFromZeroAndDoublesToEven) {
     struct Case { float in; int places; float out; };

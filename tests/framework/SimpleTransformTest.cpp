@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/testing/MathExpectations.h"
 #include "engine/testing/TestRuntime.h"
 #include "framework/EngineTransformRotationWrapper.h"
 #include "framework/SimpleTransform.h"
@@ -12,15 +13,7 @@ using engine::Quaternion;
 using engine::Vector3;
 using TavikEngine::Rotation3d;
 
-namespace {
-
-void ExpectNear(const Vector3& expected, const Vector3& actual, float tolerance = 1e-4f) {
-    EXPECT_NEAR(expected.x, actual.x, tolerance) << actual.ToString("F5");
-    EXPECT_NEAR(expected.y, actual.y, tolerance) << actual.ToString("F5");
-    EXPECT_NEAR(expected.z, actual.z, tolerance) << actual.ToString("F5");
-}
-
-}  // namespace
+using engine::testing::ExpectNear;
 
 TEST(Rotation3d, AxesAreTheColumnsOfTheQuaternion) {
     Rotation3d identity(Quaternion::identity());
