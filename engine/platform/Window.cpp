@@ -8,34 +8,14 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Statics.h"
 #include "engine/input/Input.h"
+#include "engine/platform/DriverAllocations.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/GLBackend.h"
 #include "engine/render/RenderDevice.h"
 
-// The system's GL drivers are loaded and unloaded with the video subsystem and keep caches
-// they never free; once a driver is unloaded its allocations can't even be named, so a
-// suppression list can't match them. Leak checking pauses while the driver is brought up
-// and taken down; our own allocations elsewhere are still checked.
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define ISLE_DRIVER_ALLOCATIONS_BEGIN() __lsan_disable()
-#define ISLE_DRIVER_ALLOCATIONS_END() __lsan_enable()
-#else
-#define ISLE_DRIVER_ALLOCATIONS_BEGIN()
-#define ISLE_DRIVER_ALLOCATIONS_END()
-#endif
-
 namespace engine {
 
 namespace {
-// Pauses leak checking for the driver's own allocations for the lifetime of the guard.
-struct DriverAllocations {
-    DriverAllocations() { ISLE_DRIVER_ALLOCATIONS_BEGIN(); }
-    ~DriverAllocations() { ISLE_DRIVER_ALLOCATIONS_END(); }
-    DriverAllocations(const DriverAllocations&) = delete;
-    DriverAllocations& operator=(const DriverAllocations&) = delete;
-};
-
 struct WindowState {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;

@@ -11,16 +11,13 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "UiTestSupport.h"
 #include "engine/audio/AudioSettings.h"
 #include "engine/core/Log.h"
 #include "engine/gui/GUI.h"
 #include "engine/gui/GUISkin.h"
 #include "engine/gui/GuiGLRenderer.h"
+#include "engine/platform/DriverAllocations.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowLoop.h"
@@ -34,20 +31,6 @@ using namespace engine;
 
 namespace {
 
-// The display libraries, the GL driver and the sound drivers keep allocations for the life
-// of the process; they are not the engine's to free.
-struct DriverLeaksIgnored {
-    DriverLeaksIgnored() {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_disable();
-#endif
-    }
-    ~DriverLeaksIgnored() {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
-    }
-};
 
 // Sets an environment variable for one scope and puts the old value back.
 class ScopedEnv {
@@ -121,7 +104,7 @@ GUIStyle OpaqueBox(const Color& fill) {
 
 class WindowGui : public engine::testing::RuntimeTest {
 protected:
-    DriverLeaksIgnored _driverLeaks;
+    DriverAllocations _driverLeaks;
     void SetUp() override {
         // Sound under test comes from the dummy driver unless a case asks for another.
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
@@ -250,7 +233,7 @@ TEST(WindowGuiHeadless, MediaSetUpWithoutAWindowKeepsTheHeadlessBackends) {
 }
 
 TEST(WindowGuiHeadless, RunWindowedWithoutADisplayFailsBeforeLoadingAnything) {
-    DriverLeaksIgnored driverLeaks;
+    DriverAllocations driverLeaks;
     engine::testing::TestRuntime runtime;
     const ScopedEnv driver("SDL_VIDEODRIVER", "no-such-display");
     bool loaded = false;

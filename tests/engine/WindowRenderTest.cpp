@@ -6,11 +6,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "UiTestSupport.h"
+#include "engine/platform/DriverAllocations.h"
 #include "engine/platform/Screen.h"
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
@@ -32,20 +29,6 @@ using namespace engine;
 
 namespace {
 
-// The display libraries and the GL driver keep allocations for the life of the process
-// (and lose track of some when the window closes); they are not the engine's to free.
-struct DriverLeaksIgnored {
-    DriverLeaksIgnored() {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_disable();
-#endif
-    }
-    ~DriverLeaksIgnored() {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
-    }
-};
 
 struct Rgb {
     int r, g, b;
@@ -69,7 +52,7 @@ Rgb PixelAt(int x, int y) {
 
 class WindowRender : public engine::testing::RuntimeTest {
 protected:
-    DriverLeaksIgnored _driverLeaks;
+    DriverAllocations _driverLeaks;
     void SetUp() override {
         WindowOptions options;
         options.hidden = true;
@@ -179,7 +162,7 @@ public:
 }  // namespace
 
 TEST(WindowLoop, RunsFramesUntilAQuitThenRunsTheQuitPath) {
-    DriverLeaksIgnored driverLeaks;
+    DriverAllocations driverLeaks;
     engine::testing::TestRuntime runtime;
     WindowOptions options;
     options.hidden = true;
