@@ -6,7 +6,7 @@
 #include "devtools/menu/TavikDebugMenuManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "services/AppOpenCloseEvents.h"
 #include "services/SaveDataBackend_PlayerPrefs.h"
 
