@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "engine/core/Resources.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Engine-internal: the render and UI assets loaded from resources, one shared instance per
+// The render and UI assets loaded from resources, one shared instance per
 // kind and path, kept until the run's statics reset or the resources folder changes.
 
 #include <memory>

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <functional>
 
-#include "engine/core/SceneFile.h"
+#include "engine/core/ContentErrors.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 

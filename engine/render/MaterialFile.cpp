@@ -1,8 +1,7 @@
 #include "engine/render/MaterialFile.h"
 
 #include "engine/core/Resources.h"
-#include "engine/core/SceneFile.h"
-#include "engine/core/SceneValue.h"
+#include "engine/core/ContentErrors.h"
 #include "engine/render/AssetCache.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
@@ -18,13 +17,13 @@ std::optional<Vector4> Numbers(const ContentJson& json, std::size_t least, std::
                                const std::string& place, ContentErrors& errors) {
     if (!json.is_array() || json.size() < least || json.size() > most) {
         errors.Add(place, "expected an array of " + std::to_string(least) +
-                              (least == most ? "" : " to " + std::to_string(most)) + " numbers, got " + SceneValue::KindOf(json));
+                              (least == most ? "" : " to " + std::to_string(most)) + " numbers, got " + ContentErrors::KindOf(json));
         return std::nullopt;
     }
     float v[4] = {0.0f, 0.0f, 0.0f, fourth};
     for (std::size_t i = 0; i < json.size(); ++i) {
         if (!json[i].is_number()) {
-            errors.Add(place + "[" + std::to_string(i) + "]", "expected a number, got " + SceneValue::KindOf(json[i]));
+            errors.Add(place + "[" + std::to_string(i) + "]", "expected a number, got " + ContentErrors::KindOf(json[i]));
             return std::nullopt;
         }
         v[i] = json[i].get<float>();
@@ -36,7 +35,7 @@ void SetTexture(Material& material, const std::string& name, const ContentJson& 
                 ContentErrors& errors) {
     if (json.is_null()) return material.SetTexture(name, nullptr);
     if (!json.is_object() || json.size() != 1 || !json.contains("asset") || !json["asset"].is_string()) {
-        return errors.Add(place, "expected {\"asset\": path} of a texture or null, got " + SceneValue::KindOf(json));
+        return errors.Add(place, "expected {\"asset\": path} of a texture or null, got " + ContentErrors::KindOf(json));
     }
     const std::string path = json["asset"].get<std::string>();
     auto texture = TextureLoader::LoadShared(path);
@@ -50,7 +49,7 @@ void SetProperty(Material& material, const std::string& name, const ContentJson&
     if (property == nullptr) return errors.Add(place, "shader '" + material.shader()->name() + "' has no property '" + name + "'");
     switch (property->type) {
         case ShaderPropertyType::Float:
-            if (!json.is_number()) return errors.Add(place, "expected a number, got " + SceneValue::KindOf(json));
+            if (!json.is_number()) return errors.Add(place, "expected a number, got " + ContentErrors::KindOf(json));
             return material.SetFloat(name, json.get<float>());
         case ShaderPropertyType::Color:
             if (auto c = Numbers(json, 3, 4, 1.0f, place, errors)) material.SetColor(name, Color(c->x, c->y, c->z, c->w));
@@ -64,7 +63,7 @@ void SetProperty(Material& material, const std::string& name, const ContentJson&
 
 std::shared_ptr<Material> Parse(const ContentJson& json, const std::string& name, ContentErrors& errors) {
     if (!json.is_object()) {
-        errors.Add("", "expected an object, got " + SceneValue::KindOf(json));
+        errors.Add("", "expected an object, got " + ContentErrors::KindOf(json));
         return nullptr;
     }
     for (const auto& item : json.items()) {
@@ -86,7 +85,7 @@ std::shared_ptr<Material> Parse(const ContentJson& json, const std::string& name
     if (json.contains("properties")) {
         const ContentJson& properties = json["properties"];
         if (!properties.is_object()) {
-            errors.Add("properties", "expected an object of property values, got " + SceneValue::KindOf(properties));
+            errors.Add("properties", "expected an object of property values, got " + ContentErrors::KindOf(properties));
         } else {
             for (const auto& item : properties.items()) SetProperty(*material, item.key(), item.value(), "properties." + item.key(), errors);
         }
@@ -105,10 +104,10 @@ std::shared_ptr<Material> Parse(const ContentJson& json, const std::string& name
 std::shared_ptr<Material> ReadMaterial(std::string_view path) {
     const std::string key(path);
     const std::string file = key + std::string(MaterialFile::kSuffix);
-    auto text = SceneFile::ReadFile(Resources::rootPath() + "/" + file);
+    auto text = ContentErrors::ReadFile(Resources::rootPath() + "/" + file);
     if (!text) return nullptr;
     ContentErrors errors("resources/" + file);
-    auto json = SceneFile::ParseJson(*text, errors);
+    auto json = errors.Parse(*text);
     if (!json) return nullptr;
     const auto slash = key.rfind('/');
     return Parse(*json, slash == std::string::npos ? key : key.substr(slash + 1), errors);

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/Resources.h"
-#include "engine/core/SceneFile.h"
+#include "engine/core/ContentErrors.h"
 #include "engine/render/AssetCache.h"
 #include "engine/render/GltfReader.h"
 #include "engine/render/Mesh.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/base/Statics.h"
 #include "engine/core/Reflection.h"
-#include "engine/core/Statics.h"
 #include "engine/net/ImageData.h"
 #include "engine/render/RenderDevice.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Resources.h"
-#include "engine/core/SceneFile.h"
+#include "engine/core/ContentErrors.h"
 #include "engine/net/ImageData.h"
 #include "engine/render/AssetCache.h"
 #include "engine/render/Texture.h"

@@ -1,8 +1,7 @@
 #include "engine/ui/SpriteLoader.h"
 
 #include "engine/core/Resources.h"
-#include "engine/core/SceneFile.h"
-#include "engine/core/SceneValue.h"
+#include "engine/core/ContentErrors.h"
 #include "engine/render/AssetCache.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureLoader.h"
@@ -24,12 +23,12 @@ struct Cut {
 
 bool Numbers(const ContentJson& json, std::size_t count, const std::string& place, ContentErrors& errors, float* out) {
     if (!json.is_array() || json.size() != count) {
-        errors.Add(place, "expected an array of " + std::to_string(count) + " numbers, got " + SceneValue::KindOf(json));
+        errors.Add(place, "expected an array of " + std::to_string(count) + " numbers, got " + ContentErrors::KindOf(json));
         return false;
     }
     for (std::size_t i = 0; i < count; ++i) {
         if (!json[i].is_number()) {
-            errors.Add(place + "[" + std::to_string(i) + "]", "expected a number, got " + SceneValue::KindOf(json[i]));
+            errors.Add(place + "[" + std::to_string(i) + "]", "expected a number, got " + ContentErrors::KindOf(json[i]));
             return false;
         }
         out[i] = json[i].get<float>();
@@ -38,13 +37,13 @@ bool Numbers(const ContentJson& json, std::size_t count, const std::string& plac
 }
 
 void ParseCut(const ContentJson& json, Cut& cut, ContentErrors& errors) {
-    if (!json.is_object()) return errors.Add("", "expected an object, got " + SceneValue::KindOf(json));
+    if (!json.is_object()) return errors.Add("", "expected an object, got " + ContentErrors::KindOf(json));
     for (const auto& item : json.items()) {
         const std::string& key = item.key();
         const ContentJson& value = item.value();
         float v[4] = {};
         if (key == "texture") {
-            if (!value.is_string()) errors.Add(key, "expected a texture path, got " + SceneValue::KindOf(value));
+            if (!value.is_string()) errors.Add(key, "expected a texture path, got " + ContentErrors::KindOf(value));
             else cut.texture = value.get<std::string>();
         } else if (key == "rect") {
             if (Numbers(value, 4, key, errors, v)) cut.rect = Rect(v[0], v[1], v[2], v[3]);
@@ -66,10 +65,10 @@ std::shared_ptr<Sprite> ReadSprite(std::string_view path) {
     Cut cut;
     cut.texture = key;
     const std::string file = key + std::string(SpriteLoader::kSuffix);
-    auto text = SceneFile::ReadFile(Resources::rootPath() + "/" + file);
+    auto text = ContentErrors::ReadFile(Resources::rootPath() + "/" + file);
     ContentErrors errors("resources/" + file);
     if (text) {
-        auto json = SceneFile::ParseJson(*text, errors);
+        auto json = errors.Parse(*text);
         if (!json) return nullptr;
         ParseCut(*json, cut, errors);
         if (errors.any()) return nullptr;
