@@ -7,6 +7,7 @@
 #include "engine/core/Statics.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DebugLines.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Light.h"
@@ -105,6 +106,7 @@ void CollectFrame(const FacingView& facing) {
     for (Renderer* r : RenderRegistry::renderers()) {
         if (r->isActiveAndEnabled()) r->CollectItems(s.items, facing);
     }
+    DebugLines::SubmitFrame();
     s.queued = Graphics::TakeQueued();
     for (const Graphics::Queued& q : s.queued) {
         RenderItem item;
