@@ -13,6 +13,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Outline.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderMath.h"
@@ -106,6 +107,7 @@ void CollectFrame(const FacingView& facing) {
     for (Renderer* r : RenderRegistry::renderers()) {
         if (r->isActiveAndEnabled()) r->CollectItems(s.items, facing);
     }
+    Outline::AddHulls(s.items);
     DebugLines::SubmitFrame();
     s.queued = Graphics::TakeQueued();
     for (const Graphics::Queued& q : s.queued) {
