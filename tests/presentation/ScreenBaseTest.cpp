@@ -6,7 +6,7 @@
 
 #include "ScreenTestSupport.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Screen.h"
+#include "engine/device/Screen.h"
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
