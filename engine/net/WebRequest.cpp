@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/net/Url.h"
 
 namespace engine {
@@ -50,7 +50,7 @@ struct WebRequestSystem {
     void EnsureFrameHook() {
         if (hooked) return;
         hooked = true;
-        Runtime::AddHook(FramePhase::Services, &WebRequest::UpdateAll);
+        Runtime::AddHook(FramePhase::Services, HookOrder::WebRequests, &WebRequest::UpdateAll);
     }
 
     static WebRequestSystem& Get() {

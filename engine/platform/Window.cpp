@@ -6,11 +6,10 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DriverAllocations.h"
-#include "engine/platform/Screen.h"
-#include "engine/render/GLBackend.h"
+#include "engine/device/Screen.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
@@ -89,7 +88,7 @@ bool Window::Open(const WindowOptions& options) {
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(s.window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f) s.dpi = ddpi;
     Screen::SetDpi(s.dpi);
     UpdateSize();
-    RenderDevice::UseBackend(std::make_unique<GLBackend>());
+    RenderDevice::UseGLBackend();
     Application::isBatchMode(false);
     Log::Info(std::string(LOG_TAG) + "Open: " + std::to_string(width()) + "x" + std::to_string(height()) + ", " +
               SDL_GetCurrentVideoDriver() + ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));

@@ -1,6 +1,7 @@
 #include "engine/render/RenderDevice.h"
 
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
+#include "engine/render/GLBackend.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/NullBackend.h"
@@ -69,6 +70,8 @@ void RenderDevice::UseBackend(std::unique_ptr<RenderBackend> backend) {
     S().backend = std::move(backend);
     S().isNull = false;
 }
+
+void RenderDevice::UseGLBackend() { UseBackend(std::make_unique<GLBackend>()); }
 
 void RenderDevice::UseNullBackend() {
     S().backend = std::make_unique<NullBackend>();

@@ -51,6 +51,8 @@ public:
     [[nodiscard]] static bool isNull();
     /// Installs `backend` (the window does, once it has a GL context).
     static void UseBackend(std::unique_ptr<RenderBackend> backend);
+    /// Installs the OpenGL 3.3 backend on the current GL context (the window does once it has one).
+    static void UseGLBackend();
     /// Returns to the null backend (the window does when it closes).
     static void UseNullBackend();
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/Statics.h"
-#include "engine/platform/Screen.h"
+#include "engine/base/Statics.h"
+#include "engine/device/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/ImageEffect.h"
@@ -274,6 +274,8 @@ DrawView RenderPipeline::ViewOf(const Camera& camera) {
     view.cameraPosition = camera.transform().position();
     return view;
 }
+
+void RenderPipeline::Install() { RenderRegistry::EnsurePass(); }
 
 void RenderPipeline::RenderFrame() {
     FrameState& s = S();

@@ -8,7 +8,7 @@
 
 #include "UiTestSupport.h"
 #include "engine/platform/DriverAllocations.h"
-#include "engine/platform/Screen.h"
+#include "engine/device/Screen.h"
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
 #include "engine/platform/Window.h"
