@@ -1,7 +1,7 @@
 #include "game/characters/MatchArea.h"
 
 #include "engine/core/Reflection.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 
 bool MatchArea::MATCHING_IN_PROGRESS = false;
 

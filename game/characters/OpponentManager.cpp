@@ -1,7 +1,7 @@
 #include "game/characters/OpponentManager.h"
 
 #include "engine/core/Reflection.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 
 bool OpponentManager::MATCH_COUNTDOWN_IN_PROGRESS = false;
 bool OpponentManager::PLAYERS_RETURN_TO_HUB = false;
