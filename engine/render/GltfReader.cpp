@@ -242,6 +242,9 @@ struct Builder {
     }
 };
 
+// Embedded images are skipped rather than refused: a model only gives its base colours.
+bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) { return true; }
+
 std::shared_ptr<Material> BaseColorMaterial(const tinygltf::Model& model, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= model.materials.size()) return Material::Default();
     const tinygltf::Material& source = model.materials[static_cast<std::size_t>(index)];
@@ -254,6 +257,7 @@ std::shared_ptr<Material> BaseColorMaterial(const tinygltf::Model& model, int in
 
 std::shared_ptr<Mesh> GltfReader::Read(const std::string& file, const std::string& name, ContentErrors& errors) {
     tinygltf::TinyGLTF loader;
+    loader.SetImageLoader(SkipImage, nullptr);
     tinygltf::Model model;
     std::string error, warning;
     const bool binary = file.size() >= 4 && file.compare(file.size() - 4, 4, ".glb") == 0;

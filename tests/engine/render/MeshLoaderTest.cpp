@@ -62,6 +62,14 @@ TEST_F(MeshLoaderTest, ReadsAGltfModelWithSubmeshesAttributesBoundsAndBaseColour
     }
 }
 
+TEST_F(MeshLoaderTest, AModelWithAnEmbeddedImageStillLoadsItsBaseColours) {
+    Mesh* mesh = Resources::Load<Mesh>("Render/Models/Painted");
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->subMeshCount(), 2);
+    ASSERT_EQ(mesh->defaultMaterials().size(), 2u);
+    EXPECT_EQ(mesh->defaultMaterials()[0]->color(), Color(1, 0, 0, 1));
+}
+
 TEST_F(MeshLoaderTest, BadModelsAndMissingMeshesNameTheFileAndPlace) {
     EXPECT_EQ(Resources::Load<Mesh>("Render/Broken/NoMeshes"), nullptr);
     EXPECT_TRUE(Log::HasCaptured(LogType::Error, "resources/Render/Broken/NoMeshes.gltf: meshes: the file has no meshes"));
