@@ -81,6 +81,15 @@ TEST_F(MeshLoaderTest, BadModelsAndMissingMeshesNameTheFileAndPlace) {
     }
     EXPECT_TRUE(garbage);
 
+    // A buffer file outside the model's folder is never read.
+    EXPECT_EQ(Resources::Load<Mesh>("Render/Broken/Escapes"), nullptr);
+    bool refused = false;
+    for (const LogEntry& entry : Log::Captured()) {
+        refused = refused || (entry.message.starts_with("resources/Render/Broken/Escapes.gltf: not a readable glTF file") &&
+                              entry.message.find("refused to read") != std::string::npos);
+    }
+    EXPECT_TRUE(refused);
+
     const char* scene = R"({"objects": [{"name": "Hut", "components": [
         {"type": "engine.MeshFilter", "fields": {"_mesh": {"asset": "Render/Models/Nope"}}}]}]})";
     SceneManager::LoadSceneFromText("Village", scene);
