@@ -29,7 +29,6 @@ protected:
     }
 };
 
-
 }  // namespace
 
 TEST_F(ScreenFlowInit, ShowsItsScreenByNameOnTheMainFlowAndFinishes) {
