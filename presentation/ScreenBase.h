@@ -211,7 +211,15 @@ private:
     std::vector<Callback> _onNextShowComplete;
     std::vector<Callback> _onNextHardExitComplete;
     std::vector<Callback> _onNextSoftExitComplete;
-    std::vector<IScreenTweener*> _tweeners;  // components under this screen: they live with it
+    /// One animation part found under the screen; the handle tells when its component is gone.
+    struct Tweener {
+        engine::Ref<engine::Component> component;
+        IScreenTweener* part = nullptr;
+    };
+    /// The parts whose components still exist.
+    [[nodiscard]] std::vector<IScreenTweener*> LiveTweeners() const;
+
+    std::vector<Tweener> _tweeners;
     bool _isVisible = false;
     bool _isShowing = false;
     bool _initialised = false;
