@@ -310,6 +310,8 @@ TEST_F(SoundFacadeTest, StoredLevelsThatAreNotFiniteAreIgnored) {
 }
 
 TEST_F(SoundFacadeTest, LevelsAreWrittenAsTheyChangeAndNotAfterTheQuitTimeCommit) {
+    const std::string file = runtime.dataFolder() + "/prefs.sqlite";
+    ASSERT_TRUE(engine::Prefs::Open(file));
     Make([](SoundFacade& f) { f._saveLevels = true; });
     StartUp();
     EXPECT_FALSE(engine::Prefs::HasKey("sfv_2")) << "loading writes nothing";
@@ -321,6 +323,12 @@ TEST_F(SoundFacadeTest, LevelsAreWrittenAsTheyChangeAndNotAfterTheQuitTimeCommit
     runtime.Quit();  // commits and closes the store
     engine::DestroyImmediate(&facade->sceneObject());
     EXPECT_FALSE(engine::Prefs::HasKey("sfv_2")) << "nothing written into the closed store";
+
+    engine::Statics::ResetAll();  // the next run
+    ASSERT_TRUE(engine::Prefs::Open(file));
+    EXPECT_FLOAT_EQ(engine::Prefs::GetFloat("sfv_2"), 0.4f);
+    EXPECT_EQ(engine::Prefs::GetInt("sfm_3"), 1);
+    EXPECT_EQ(engine::Prefs::GetInt("sfm_0", -1), 0);
 }
 
 TEST_F(SoundFacadeTest, EffectRequestsBeforeStartUpAreSkippedWithOneWarning) {
