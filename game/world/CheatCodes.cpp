@@ -1,0 +1,29 @@
+#include "game/world/CheatCodes.h"
+
+#include "engine/core/Reflection.h"
+#include "game/world/CurrencyController.h"
+#include "services/SaveDataFacade.h"
+
+using TavikEngine::SaveData::SaveDataFacade;
+
+ISLE_REGISTER_TYPE(CheatCodes, "CheatCodes") {
+    type.Base<engine::Behaviour>()
+        .Method("GiveMoney", &CheatCodes::GiveMoney)
+        .Method("GiveGems", &CheatCodes::GiveGems)
+        .Method("ClearCurrency", &CheatCodes::ClearCurrency)
+        .Method("ClearSaveData", &CheatCodes::ClearSaveData);
+}
+
+void CheatCodes::GiveMoney(int amount) { CurrencyController::AddMoney(amount); }
+
+void CheatCodes::GiveGems(int amount) { CurrencyController::AddGems(amount); }
+
+void CheatCodes::ClearCurrency(int /*amount*/) {
+    CurrencyController::DeductGems(CurrencyController::_gems);
+    CurrencyController::DeductMoney(CurrencyController::_money);
+}
+
+void CheatCodes::ClearSaveData() {
+    SaveDataFacade::DeleteAll();
+    CurrencyController::ResetToStartValues();
+}
