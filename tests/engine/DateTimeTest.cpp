@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 
 using engine::DateTime;
 using engine::DateTimeKind;

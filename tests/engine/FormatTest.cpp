@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 
 using engine::Format;
 using engine::NumberParse;
