@@ -3,8 +3,9 @@
 #include <limits>
 
 #include "engine/core/Reflection.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/input/Input.h"
+#include "game/characters/CameraManager.h"
 
 ISLE_REGISTER_TYPE(CheatController, "CheatController") {
     type.Base<engine::Behaviour>()
@@ -80,13 +81,17 @@ void CheatController::UpdateInput() {
         const bool wasOn = ZOOM_OVERRIDE;
         ZOOM_OVERRIDE = !ZOOM_OVERRIDE;
         if (wasOn && !ZOOM_OVERRIDE) {
-            // The camera director takes the reset once it exists in this layer:
-            // ResetZoomToDefault(true), then both biases 0.5, forced.
+            CameraManager::ResetZoomToDefault(true);
+            CameraManager::AdjustScreenHorizontalBias(0.5f, true);
+            CameraManager::AdjustScreenVerticalBias(0.5f, true);
         }
     }
 }
 
 void CheatController::LateUpdate() {
+    // After every frame, so the override wins over the game's own bias requests of the frame.
     if (!ZOOM_OVERRIDE) return;
-    // The camera director takes AdjustZoomByOverride(ZOOM_AMOUNT) and the two forced biases here.
+    CameraManager::AdjustZoomByOverride(ZOOM_AMOUNT);
+    CameraManager::AdjustScreenHorizontalBias(1.0f - HORIZONTAL_BIAS, true);
+    CameraManager::AdjustScreenVerticalBias(VERTICAL_BIAS, true);
 }

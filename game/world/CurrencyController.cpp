@@ -5,7 +5,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "framework/TavikScriptableObjectReference.h"
 #include "game/world/GameData.h"
 #include "game/world/GlobalDefines.h"

@@ -8,15 +8,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/CharacterController.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/TransformTweens.h"
 #include "framework/TavikScriptableObjectReference.h"
+#include "game/characters/CameraManager.h"
+#include "game/characters/Player.h"
 #include "game/world/ChunkBoundary.h"
 #include "game/world/ChunkItem.h"
 #include "game/world/CheatController.h"
@@ -80,13 +81,6 @@ double WholeSpeed(float speed) {
     if (std::isnan(speed) || speed <= 0.0f) return 0.0;
     if (speed >= 2147483647.0f) return 2147483647.0;
     return std::trunc(static_cast<double>(speed));
-}
-
-// The radius of the human character's controller; 0.5 before there is one.
-float PlayerRadius() {
-    engine::SceneObject* player = engine::SceneObject::FindWithTag(GlobalDefines::TAG_PLAYER);
-    auto* controller = player != nullptr ? player->GetComponent<engine::CharacterController>() : nullptr;
-    return controller != nullptr ? controller->radius() : 0.5f;
 }
 
 // Penner's equations in their start/end/value form.
@@ -157,7 +151,7 @@ void LevelChunk::SnapChunkToGridAndSetColliderSize() {
     transform().position(Vector3(SnapDimension(p.x), _isSurface ? kSurfaceTileHeight : kFloorTileHeight, SnapDimension(p.z)));
     if (_collider && !_boxColliderSizeCalcBypass) {
         const float size = static_cast<float>(GlobalDefines::CHUNK_SIZE) *
-                           (SKIN_WIDTH / transform().localScale().x - 0.75f * PlayerRadius());
+                           (SKIN_WIDTH / transform().localScale().x - 0.75f * Player::GetRadius());
         _collider->size(Vector3(size, size, size));
         const Vector3 centre = _collider->center();
         _collider->center(Vector3(centre.x, size / 2.0f + static_cast<float>(GlobalDefines::CHUNK_SIZE), centre.z));
@@ -263,8 +257,8 @@ bool LevelChunk::BuyFree() {
 // -- Unlocking ----------------------------------------------------------------------------
 
 void LevelChunk::Unlock(float tweenDelay) {
-    // The camera director's centring request (both biases 0.5, not forced) joins here once
-    // the director is part of the game layer.
+    CameraManager::AdjustScreenHorizontalBias(0.5f, false);
+    CameraManager::AdjustScreenVerticalBias(0.5f, false);
     if (SoundFacade* sound = SoundFacade::_pInstance()) sound->PlayOneShotSFX("unlockChunkExplode");
     HapticManager::DoHaptic(eHapticType::MEDIUM_IMPACT);
     _isUnlocked = true;

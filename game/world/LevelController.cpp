@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/math/Random.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "game/world/LevelChunk.h"
 
 ISLE_REGISTER_TYPE(Tutorial, "Tutorial") {
