@@ -1,7 +1,10 @@
 #include "game/world/CheatCodes.h"
 
 #include "engine/core/Reflection.h"
+#include "engine/core/SceneObject.h"
+#include "game/characters/Player.h"
 #include "game/world/CurrencyController.h"
+#include "game/world/InventoryStorage.h"
 #include "services/SaveDataFacade.h"
 
 using TavikEngine::SaveData::SaveDataFacade;
@@ -24,6 +27,12 @@ void CheatCodes::ClearCurrency(int /*amount*/) {
 }
 
 void CheatCodes::ClearSaveData() {
+    // Each removal makes the character save its now empty inventory before the keys go.
+    if (Player* player = Player::_instance.get()) {
+        if (auto* storage = player->sceneObject().GetComponentInChildren<Inventory::InventoryStorage>(true)) {
+            for (int i = 0; i < storage->GetSize(); ++i) storage->RemoveAt(i);
+        }
+    }
     SaveDataFacade::DeleteAll();
     CurrencyController::ResetToStartValues();
 }
