@@ -1,6 +1,10 @@
 #include "presentation/ScreenFacade.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <utility>
 
 #include "engine/core/Instantiate.h"
@@ -31,9 +35,15 @@ FacadeEvents& Events() {
 
 const bool s_registered = engine::Statics::Register([] { Events() = FacadeEvents{}; });
 
+// The screen's own class name: the registered one, else the compiler's without namespaces.
 std::string TypeNameOf(const ScreenBase<>& screen) {
-    if (const engine::TypeInfo* type = engine::TypeRegistry::FindByDynamicType(screen)) return type->name();
-    return typeid(screen).name();
+    if (const engine::TypeInfo* type = engine::TypeRegistry::Find(typeid(screen))) return type->name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(typeid(screen).name(), nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : typeid(screen).name();
+    const std::size_t colons = name.rfind("::");
+    return colons == std::string::npos ? name : name.substr(colons + 2);
 }
 }  // namespace
 

@@ -56,6 +56,7 @@ DrawRecord Describe(const DrawCall& call) {
     r.instances = static_cast<int>(call.instances.size());
     r.toTexture = S().target != nullptr;
     r.scissored = call.scissor.has_value();
+    r.localLights = call.lights != nullptr ? call.lights->localCount : 0;
     r.color = call.material->HasProperty("_Color") ? call.material->GetColor("_Color") : Color::white();
     if (!call.instances.empty()) r.firstMatrix = call.instances.front();
     return r;

@@ -33,6 +33,7 @@ struct DrawRecord {
     bool toTexture = false;     ///< Drawn into a render texture, not the screen.
     bool scissored = false;
     Color color;                ///< The material's "_Color" (white when it has none).
+    int localLights = 0;        ///< Point and spot lights shading the draw.
     Matrix4x4 firstMatrix;      ///< The first instance's object-to-world matrix.
 };
 
