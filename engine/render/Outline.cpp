@@ -4,7 +4,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/Renderer.h"

@@ -6,7 +6,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/platform/DriverAllocations.h"
-#include "engine/platform/Screen.h"
+#include "engine/device/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"

@@ -7,7 +7,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/DriverAllocations.h"
-#include "engine/platform/Screen.h"
+#include "engine/device/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
