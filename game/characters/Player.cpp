@@ -20,6 +20,7 @@
 #include "game/characters/MatchArea.h"
 #include "game/characters/OpponentManager.h"
 #include "game/characters/WorldLinks.h"
+#include "game/world/InventoryStorage.h"
 #include "services/SaveDataFacade.h"
 
 using TavikEngine::SaveData::SaveDataFacade;
@@ -45,6 +46,7 @@ ISLE_REGISTER_TYPE(Player, "Player") {
         .Field("_animator", &Player::_animator)
         .Field("_isAIControlled", &Player::_isAIControlled)
         .Field("_playerIndex", &Player::_playerIndex)
+        .Field("_inventoryStorage", &Player::_inventoryStorage)
         .Field("_saveInventory", &Player::_saveInventory)
         .Field("_characterController", &Player::_characterController)
         .Field("_navMeshAgent", &Player::_navMeshAgent)
@@ -121,7 +123,9 @@ void Player::Init() {
 }
 
 void Player::Start() {
+    InitInventoryLayer();
     Load();
+    SaveOnInventoryChanges();  // after Load, so loading saves nothing
     StartCoroutine(Autosave());
     _playerIslandLocation = PlayerIslandLocation::Unknown;
     engine::Log::Info("START: player index:" + std::to_string(_playerIndex) +
@@ -226,6 +230,7 @@ void Player::Save() {
     SaveDataFacade::SetFloat("playerX", position.x);
     SaveDataFacade::SetFloat("playerY", position.y);
     SaveDataFacade::SetFloat("playerZ", position.z);
+    if (_saveInventory && _inventoryStorage) _inventoryStorage->Save(INVENTORY_SAVE_KEY);
 }
 
 void Player::Load() {
@@ -241,6 +246,7 @@ void Player::Load() {
             engine::Log::Warning("Player: stored position " + stored.ToString() + " is not finite; keeping the start position",
                                  this);
         }
+        if (_saveInventory && _inventoryStorage) _inventoryStorage->Load(INVENTORY_SAVE_KEY);
     }
     _lastIslandLocationPos = transform().position();
 }

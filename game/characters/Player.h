@@ -24,6 +24,10 @@ class Transform;
 
 class MatchArea;
 
+namespace Inventory {
+class InventoryStorage;
+}  // namespace Inventory
+
 class Player : public engine::Behaviour {
 public:
     enum class PlayerState { Unknown = 0, Movement = 1 };
@@ -45,6 +49,8 @@ public:
     static constexpr float MOVE_SPEED = 12.0f;
     /// Seconds between autosaves.
     static constexpr float AUTOSAVE_INTERVAL = 3.0f;
+    /// Key prefix of the saved inventory.
+    static constexpr const char* INVENTORY_SAVE_KEY = "playerInventory";
 
     /// A punch-scale tween of the character runs.
     static bool TWEENING;
@@ -73,6 +79,8 @@ public:
     static void CollectItemFX(engine::SceneObject* item);
     /// The pickup in (or last in) the collect animation.
     [[nodiscard]] static engine::SceneObject* GetCollectItemObj();
+    /// The character's inventory, or null without a character.
+    [[nodiscard]] static Inventory::InventoryStorage* GetInventoryStorage();
 
     // --- Instance operations ---
     void Init();
@@ -93,6 +101,8 @@ public:
     engine::Ref<engine::Animator> _animator;
     bool _isAIControlled = false;
     int _playerIndex = 0;
+    engine::Ref<Inventory::InventoryStorage> _inventoryStorage;
+    /// Saving and loading include the inventory.
     bool _saveInventory = true;
     engine::Ref<engine::CharacterController> _characterController;
     engine::Ref<engine::NavMeshAgent> _navMeshAgent;
@@ -146,6 +156,10 @@ protected:
     void OnTriggerStay(engine::Collider& other) override;
 
 private:
+    /// Hands the storage to the inventory HUD layer when that layer is registered.
+    void InitInventoryLayer();
+    /// Saves whenever the inventory changes.
+    void SaveOnInventoryChanges();
     void UpdateCollectItemAnim(float deltaTime);
     void FallCheck();
     void FaceStage();

@@ -1,7 +1,10 @@
 #include "game/world/ScreenGame.h"
 
 #include "engine/core/Reflection.h"
+#include "game/world/ScreenLayerDynamicGroups.h"
+#include "game/world/ScreenLayerInventory.h"
 #include "game/world/ScreenLayerPlayerControl.h"
+#include "game/world/ScreenLayerUIEffects.h"
 
 ISLE_REGISTER_TYPE(ScreenGame, "ScreenGame") { type.Base<TavikEngine::ScreenBase<>>(); }
 
@@ -9,4 +12,7 @@ void ScreenGame::OnNewScreensRegistered() {
     ScreenBase::OnNewScreensRegistered();
     // AddLayer ignores a missing layer and one already attached, so every batch may call it.
     AddLayer(ScreenLayerPlayerControl::_pInstance());
+    AddLayer(ScreenLayerInventory::_pInstance());
+    AddLayer(ScreenLayerDynamicGroups::_pInstance());
+    AddLayer(ScreenLayerUIEffects::_pInstance());
 }
