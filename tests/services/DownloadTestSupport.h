@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/testing/TestRuntime.h"
 #include "services/DownloadRequest.h"
-#include "tests/engine/NetTestSupport.h"
+#include "tests/engine/net/NetTestSupport.h"
 
 namespace downloadtest {
 

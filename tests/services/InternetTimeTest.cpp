@@ -12,7 +12,7 @@
 #include "devtools/menu/TavikDebugMenuButton.h"
 #include "devtools/menu/TavikDebugMenuManager.h"
 #include "services/InternetTime.h"
-#include "tests/engine/NetTestSupport.h"
+#include "tests/engine/net/NetTestSupport.h"
 
 using engine::DateTime;
 using engine::DateTimeKind;

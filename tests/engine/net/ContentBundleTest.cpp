@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/net/ContentBundle.h"
-#include "tests/engine/NetTestSupport.h"
+#include "tests/engine/net/NetTestSupport.h"
 
 using engine::ContentBundle;
 using Kind = engine::ContentBundle::EntryKind;

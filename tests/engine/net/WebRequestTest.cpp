@@ -4,7 +4,7 @@
 #include "engine/net/Url.h"
 #include "engine/net/WebRequest.h"
 #include "engine/testing/TestRuntime.h"
-#include "tests/engine/NetTestSupport.h"
+#include "tests/engine/net/NetTestSupport.h"
 
 using engine::WebRequest;
 using engine::WebRequestResult;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "UiTestSupport.h"
+#include "tests/engine/ui/UiTestSupport.h"
 #include "engine/input/InputInjector.h"
 #include "engine/testing/TestRuntime.h"
 #include "engine/render/Camera.h"

@@ -6,7 +6,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include "UiTestSupport.h"
+#include "tests/engine/ui/UiTestSupport.h"
 #include "engine/platform/DriverAllocations.h"
 #include "engine/platform/Screen.h"
 #include "engine/core/Application.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "UiTestSupport.h"
+#include "tests/engine/ui/UiTestSupport.h"
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/engine/NetTestSupport.h"
+#include "tests/engine/net/NetTestSupport.h"
 #include "engine/net/Url.h"
 
 using engine::Url;

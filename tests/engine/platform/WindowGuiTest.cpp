@@ -11,7 +11,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include "UiTestSupport.h"
+#include "tests/engine/ui/UiTestSupport.h"
 #include "engine/audio/AudioSettings.h"
 #include "engine/core/Log.h"
 #include "engine/gui/GUI.h"

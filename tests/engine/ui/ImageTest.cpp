@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "UiTestSupport.h"
+#include "tests/engine/ui/UiTestSupport.h"
 #include "engine/render/Texture.h"
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/Image.h"
