@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/core/Statics.h"
+#include "engine/testing/TestRuntime.h"
 
 using engine::DateTime;
 using engine::DateTimeKind;
@@ -14,13 +15,11 @@ using engine::TimeSpan;
 
 namespace {
 
-class DateTimeTest : public ::testing::Test {
+class DateTimeTest : public engine::testing::RuntimeTest {
 protected:
     void SetUp() override {
-        engine::Statics::ResetAll();
         DateTime::SetLocalUtcOffset(TimeSpan(0, 2, 0, 0));  // a zone two hours east
     }
-    void TearDown() override { engine::Statics::ResetAll(); }
 };
 
 TEST_F(DateTimeTest, SplitsTicksIntoCalendarFields) {

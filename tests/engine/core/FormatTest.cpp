@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
+#include "engine/testing/TestRuntime.h"
 
 using engine::Format;
 using engine::NumberParse;
@@ -98,9 +99,7 @@ TEST(Format, FormatsIntegersExactlyBeyondDoublePrecision) {
 }
 
 TEST(Format, UnknownFormLogsAnErrorAndFallsBackToTheGeneralForm) {
-    engine::Statics::ResetAll();
-    engine::Log::SetEcho(false);
-    engine::Log::StartCapture();
+    engine::testing::TestRuntime runtime;
     EXPECT_EQ(Format::ToString(1.5, "X9"), "1.5");
     EXPECT_TRUE(engine::Log::HasCaptured(engine::LogType::Error, "[Format] ToString: Unsupported number format: X9"));
 }

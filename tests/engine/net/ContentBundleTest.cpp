@@ -4,6 +4,7 @@
 #include "engine/core/Statics.h"
 #include "engine/net/ContentBundle.h"
 #include "tests/engine/net/NetTestSupport.h"
+#include "engine/testing/TestRuntime.h"
 
 using engine::ContentBundle;
 using Kind = engine::ContentBundle::EntryKind;
@@ -82,8 +83,7 @@ TEST(ContentBundle, RefusesDamagedTruncatedAndForeignFilesWithClearErrors) {
 }
 
 TEST(ContentBundle, RefusesEmptyAndDuplicateNamesWhenBuilding) {
-    engine::Statics::ResetAll();
-    engine::Log::StartCapture();
+    engine::testing::TestRuntime runtime;
     ContentBundle bundle;
     EXPECT_TRUE(bundle.AddText("a", Kind::Text, "1"));
     EXPECT_FALSE(bundle.AddText("a", Kind::Text, "2"));

@@ -12,9 +12,8 @@ using engine::WebResponseKind;
 
 namespace {
 
-class WebRequestTest : public ::testing::Test {
+class WebRequestTest : public engine::testing::RuntimeTest {
 protected:
-    void SetUp() override { engine::Statics::ResetAll(); }
     void TearDown() override { server.Stop(); }
 
     nettest::LoopbackServer server;

@@ -11,25 +11,22 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
+#include "engine/testing/TestRuntime.h"
 
 namespace fs = std::filesystem;
 using engine::Prefs;
 
 namespace {
 
-class PrefsTest : public ::testing::Test {
+class PrefsTest : public engine::testing::RuntimeTest {
 protected:
     void SetUp() override {
-        engine::Statics::ResetAll();
-        engine::Log::SetEcho(false);
-        engine::Log::StartCapture();
         _dir = fs::temp_directory_path() / ("isle-prefs-" + std::to_string(::getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(_dir);
         fs::create_directories(_dir);
     }
     void TearDown() override {
-        engine::Statics::ResetAll();
         fs::remove_all(_dir);
     }
     std::string File() const { return (_dir / "prefs.db").string(); }
