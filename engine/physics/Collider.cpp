@@ -151,6 +151,7 @@ void Collider::RegisterFree(Rigidbody* body) {
     object->setFriction(0.6f);
     object->setActivationState(b.info.moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     FramePose(b.lastPosition, b.lastRotation);
+    b.seenPose = 0;
     object->setWorldTransform(detail::ToBt(b.lastPosition, b.lastRotation));
     object->setInterpolationWorldTransform(object->getWorldTransform());
     b.object = std::move(object);

@@ -226,11 +226,19 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childInd
 void PhysicsWorld::SyncTransforms() {
     std::vector<Collider*> rebuild;
     for (ColliderBinding* b : _free) {
-        if (Moved(b->owner->transform().lossyScale(), b->builtScale)) {
+        const Transform& t = b->owner->transform();
+        // A collider whose transform did not move needs only its layer checked.
+        const std::uint32_t version = t.worldPoseVersion();
+        if (version == b->seenPose) {
+            if (t.sceneObject().layer() != b->info.layer) SyncFree(*b);
+            continue;
+        }
+        if (Moved(t.lossyScale(), b->builtScale)) {
             rebuild.push_back(b->owner);
             continue;
         }
         SyncFree(*b);
+        b->seenPose = version;
     }
     for (Collider* collider : rebuild) collider->RebuildShape();
     for (BodyBinding* b : _bodies) SyncBody(*b);
@@ -265,6 +273,9 @@ void PhysicsWorld::SyncBody(BodyBinding& b) {
         b.info.layer = layer;
         Refilter(*b.body);
     }
+    const std::uint32_t version = t.worldPoseVersion();
+    if (version == b.seenPose && !b.shapeDirty && !b.pendingPose) return;  // did not move
+    b.seenPose = version;
     // Root transforms (the usual case) are read straight from their local pose.
     const bool root = t.parent() == nullptr;
     if (b.shapeDirty || Moved(root ? t.localScale() : t.lossyScale(), b.lastScale)) owner.RebuildShape();

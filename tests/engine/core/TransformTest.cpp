@@ -105,3 +105,56 @@ TEST(Transform, RotateTurnsAboutLocalOrWorldAxesAndLookAtFacesTheTarget) {
     ExpectNear(t.forward(), Vector3{0.6f, 0.8f, 0}, "facing the target");
     EXPECT_NEAR(Vector3::Dot(t.right(), Vector3::up()), 0.0f, 1e-4f) << "the roll keeps right level";
 }
+
+// The cached world pose must follow every way a pose can change: an ancestor moving after the
+// child was read, re-parenting, and a replaced transform under a cached child.
+TEST(Transform, CachedWorldPoseFollowsAncestorsReparentingAndReplacement) {
+    engine::testing::TestRuntime runtime;
+    auto* a = SceneObject::Create("A");
+    auto* b = SceneObject::Create("B");
+    auto* c = SceneObject::Create("C");
+    b->transform().SetParent(&a->transform(), false);
+    c->transform().SetParent(&b->transform(), false);
+    c->transform().localPosition({0, 0, 1});
+    ExpectNear(c->transform().position(), {0, 0, 1}, "first read");
+
+    // Reading the child first caches the whole chain; moving the root must still reach it.
+    a->transform().localPosition({10, 0, 0});
+    ExpectNear(c->transform().position(), {10, 0, 1}, "after the root moved");
+    b->transform().localEulerAngles({0, 90, 0});
+    ExpectNear(c->transform().position(), {11, 0, 0}, "after the middle turned");
+    a->transform().localScale({2, 2, 2});
+    ExpectNear(c->transform().position(), {12, 0, 0}, "after the root grew");
+    ExpectNear(c->transform().localToWorldMatrix().GetPosition(), {12, 0, 0}, "matrix");
+
+    // A second change while the chain is stale, then one read.
+    a->transform().localPosition({0, 0, 0});
+    a->transform().localScale({1, 1, 1});
+    ExpectNear(c->transform().position(), {1, 0, 0}, "after two changes in a row");
+
+    c->transform().SetParent(nullptr, false);
+    ExpectNear(c->transform().position(), {0, 0, 1}, "unparented, keeping the local pose");
+    c->transform().SetParent(&b->transform(), false);
+    ExpectNear(c->transform().position(), {1, 0, 0}, "parented again");
+}
+
+TEST(Transform, WorldPoseVersionChangesOnlyWhenTheWorldPoseMayHave) {
+    engine::testing::TestRuntime runtime;
+    auto* parent = SceneObject::Create("Parent");
+    auto* child = SceneObject::Create("Child");
+    auto* other = SceneObject::Create("Other");
+    child->transform().SetParent(&parent->transform(), false);
+
+    const std::uint32_t seen = child->transform().worldPoseVersion();
+    const std::uint32_t otherSeen = other->transform().worldPoseVersion();
+    EXPECT_EQ(child->transform().worldPoseVersion(), seen) << "reading does not count as a move";
+    parent->transform().localPosition({1, 2, 3});
+    const std::uint32_t afterMove = child->transform().worldPoseVersion();
+    EXPECT_NE(afterMove, seen) << "a parent's move reaches the child";
+    EXPECT_EQ(other->transform().worldPoseVersion(), otherSeen) << "an unrelated object did not move";
+    parent->transform().localPosition({4, 5, 6});
+    EXPECT_NE(child->transform().worldPoseVersion(), afterMove) << "each read-then-move is seen";
+    const std::uint32_t beforeReparent = child->transform().worldPoseVersion();
+    child->transform().SetParent(&other->transform(), false);
+    EXPECT_NE(child->transform().worldPoseVersion(), beforeReparent) << "re-parenting moves the world pose";
+}

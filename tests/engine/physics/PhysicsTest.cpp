@@ -207,6 +207,28 @@ TEST_F(PhysicsTest, QueriesSeeMovedCollidersAfterTheStepOrASync) {
     EXPECT_EQ(box->bounds().size(), Vector3::zero());
 }
 
+// Unmoved colliders are skipped at the sync; one whose ancestor moved, or whose layer changed
+// without a move, must still be brought up to date.
+TEST_F(PhysicsTest, SyncCatchesAncestorMovesAndLayerChangesOfStillColliders) {
+    SceneObject* parent = SceneObject::Create("Parent");
+    BoxCollider* box = Box("Child", {0, 0, 5}, {1, 1, 1});
+    box->transform().SetParent(&parent->transform(), true);
+    Step();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    Step(3);  // still: nothing to push
+    parent->transform().position({0, 0, 10});
+    Step();
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 14.5f, 1e-3f) << "moving only the parent moves the collider";
+
+    const int ignored = LayerMask::NameToLayer("Ignore Raycast");
+    box->sceneObject().layer(ignored);
+    Step();
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1})) << "a layer change of a still collider is seen";
+}
+
 TEST_F(PhysicsTest, BoundsFollowSizeCentreAndScale) {
     BoxCollider* box = Box("Crate", {10, 0, 0}, {2, 4, 6});
     box->center({0, 1, 0});
