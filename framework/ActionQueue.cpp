@@ -1,7 +1,7 @@
 #include "framework/ActionQueue.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "framework/SimpleIntegerIdGenerator.h"
 
 namespace TavikEngine {

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "framework/JsonMapperLite.h"
 #include "framework/JsonReader.h"
 #include "engine/core/Format.h"

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 
 template <typename T>
 class Facades {

@@ -1,7 +1,7 @@
 #include "framework/JsonMapperLite.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/core/Format.h"
 
 using TavikEngine::JsonData;

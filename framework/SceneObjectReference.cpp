@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 
 ISLE_REGISTER_TYPE(SceneObjectReference, "SceneObjectReference") {
     type.Base<engine::Behaviour>()

@@ -1,6 +1,6 @@
 #include "framework/TavikScriptableObjectReference.h"
 
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 
 ISLE_REGISTER_TYPE(TavikScriptableObjectReference, "TavikScriptableObjectReference") {
     type.Base<engine::Behaviour>().Field("_scriptableObjects", &TavikScriptableObjectReference::_scriptableObjects);

@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Resources.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "framework/TavikScriptableObjectReference.h"
 
 template <typename T>

@@ -18,7 +18,7 @@ std::shared_ptr<BundleSceneLoad> BundleSceneLoad::Start(const engine::ContentBun
     // The hook holds the operation, so the load happens even when nobody waits for it; it
     // removes itself after one run.
     auto token = std::make_shared<engine::EventToken>(0);
-    *token = engine::Runtime::AddHook(engine::FramePhase::SceneLoads, [load, token] {
+    *token = engine::Runtime::AddHook(engine::FramePhase::SceneLoads, engine::HookOrder::BundleSceneLoads, [load, token] {
         engine::Runtime::RemoveHook(engine::FramePhase::SceneLoads, *token);
         load->Run();
     });

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Screen.h"
+#include "engine/device/Screen.h"
 
 namespace TavikEngine {
 

@@ -21,7 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "framework/InitialisationProxy.h"
 #include "framework/ObjectPoolList.h"
 #include "presentation/IObjectDestroyer.h"

@@ -17,7 +17,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "presentation/PrefabPool.h"
 
 namespace TavikEngine {

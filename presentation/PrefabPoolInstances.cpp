@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Instantiate.h"
-#include "engine/core/Lifecycle.h"
+#include "engine/core/WakeUpBatch.h"
 #include "engine/core/Log.h"
 #include "presentation/ObjectText.h"
 #include "presentation/PrefabPool.h"
@@ -74,10 +74,9 @@ std::unique_ptr<PrefabPool::InstanceData> PrefabPool::MakeInstance(const engine:
     if (prefab != nullptr) {
         // Built with wake-up held back and switched off before it resumes, so a clone of an
         // active template starts inactive: its Awake waits for its first allocation.
-        engine::ObjectLifecycle::SuspendAwake();
+        engine::WakeUpBatch batch;
         clone = engine::Instantiate(*prefab, container);
         if (clone != nullptr) clone->SetActive(false);
-        engine::ObjectLifecycle::ResumeAwake();
     } else if (source != nullptr) {
         clone = engine::Instantiate(*source, container);
     }

@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "framework/FileHelper.h"
 #include "services/DownloadRequest.h"
 #include "services/GlobalDownloadQueue.h"

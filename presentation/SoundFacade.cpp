@@ -9,7 +9,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "framework/Extensions.h"

@@ -5,7 +5,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 
 namespace TavikEngine {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/device/PhoneBridge.h"
 
 namespace TavikEngine {

@@ -5,7 +5,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "services/InternetTime.h"
 #include "services/PlayerPrefsUtils.h"
 #include "services/PlayerPrefsValue.h"

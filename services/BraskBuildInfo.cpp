@@ -8,7 +8,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/device/Device.h"
 
 namespace TavikEngine {

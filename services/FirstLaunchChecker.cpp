@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/prefs/Prefs.h"
 #include "services/PlayerPrefsUtils.h"
 #include "services/PlayerPrefsValue.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/device/Device.h"
 #include "engine/device/PhoneBridge.h"
 #include "engine/prefs/Prefs.h"

@@ -6,7 +6,7 @@
 #include "devtools/menu/TavikDebugMenuManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "services/AppOpenCloseEvents.h"
 #include "services/SaveDataBackend_PlayerPrefs.h"
 
@@ -55,7 +55,9 @@ void SaveDataFacade::InitDefaultBackend() {
     Log::Info(std::string(LOG_TAG) + "InitDefaultBackend: " + IdOf(s.defaultBackend));
 }
 
-void SaveDataFacade::InitGlobalData() { State().globalData = std::make_shared<SaveDataGroup>("global", false); }
+void SaveDataFacade::InitGlobalData() {
+    State().globalData = std::make_shared<SaveDataGroup>("global", false, State().defaultBackend);
+}
 void SaveDataFacade::InitExternalGroups() { State().extGroups.clear(); }
 
 void SaveDataFacade::InitOnLoad() {
@@ -129,7 +131,11 @@ const std::shared_ptr<ISaveDataBackend>& SaveDataFacade::_pDefaultBackend() { re
 
 void SaveDataFacade::SetDefaultBackend(std::shared_ptr<ISaveDataBackend> backend) {
     Log::Info(std::string(LOG_TAG) + "SetDefaultBackend: " + IdOf(backend));
-    State().defaultBackend = std::move(backend);
+    FacadeState& s = State();
+    s.defaultBackend = std::move(backend);
+    // Groups hold their backend; tell those made so far.
+    if (s.globalData) s.globalData->_pDefaultBackend(s.defaultBackend);
+    for (const auto& [id, group] : s.extGroups) group->_pDefaultBackend(s.defaultBackend);
 }
 
 void SaveDataFacade::SetBackend(std::shared_ptr<ISaveDataBackend> backend) {
@@ -154,8 +160,7 @@ std::shared_ptr<ISaveDataGroup> SaveDataFacade::CreateSaveDataGroup(const std::s
         Log::Error(std::string(LOG_TAG) + "CreateSaveDataGroup: Group already exists:" + groupID);
         return existing->_pInterface();
     }
-    auto group = std::make_shared<SaveDataGroup>(groupID, true);
-    if (nonDefaultBackend) group->_pNonDefaultBackend(std::move(nonDefaultBackend));
+    auto group = std::make_shared<SaveDataGroup>(groupID, true, State().defaultBackend, std::move(nonDefaultBackend));
     State().extGroups.emplace_back(groupID, group);
     return group->_pInterface();
 }

@@ -4,7 +4,6 @@
 
 #include "engine/core/Log.h"
 #include "services/SaveDataBackendExtensions.h"
-#include "services/SaveDataFacade.h"
 #include "services/SimpleDataSerializer.h"
 
 namespace TavikEngine::SaveData {
@@ -13,13 +12,29 @@ using engine::Log;
 
 namespace {
 
+// The one table of value types: each member's name, which is also the id the key list
+// stores it under. NULL has a name but is never listed.
+struct ValueTypeName {
+    SaveDataGroup::EValueType type;
+    const char* name;
+    bool listed;
+};
+constexpr ValueTypeName kValueTypeNames[] = {
+    {SaveDataGroup::EValueType::UNKNOWN, "UNKNOWN", true}, {SaveDataGroup::EValueType::NULL_, "NULL", false},
+    {SaveDataGroup::EValueType::INT, "INT", true},         {SaveDataGroup::EValueType::FLOAT, "FLOAT", true},
+    {SaveDataGroup::EValueType::STRING, "STRING", true},   {SaveDataGroup::EValueType::BOOL, "BOOL", true},
+    {SaveDataGroup::EValueType::LONG, "LONG", true},       {SaveDataGroup::EValueType::ULONG, "ULONG", true},
+    {SaveDataGroup::EValueType::DOUBLE, "DOUBLE", true},   {SaveDataGroup::EValueType::DATE_TIME, "DATE_TIME", true},
+};
+
 const std::vector<SaveDataGroup::ValueTypeData>& ValueTypeTable() {
-    using T = SaveDataGroup::EValueType;
-    static const std::vector<SaveDataGroup::ValueTypeData> table = {
-        {T::UNKNOWN, "UNKNOWN"}, {T::INT, "INT"},       {T::FLOAT, "FLOAT"},   {T::STRING, "STRING"},
-        {T::BOOL, "BOOL"},       {T::LONG, "LONG"},     {T::ULONG, "ULONG"},   {T::DOUBLE, "DOUBLE"},
-        {T::DATE_TIME, "DATE_TIME"},
-    };
+    static const std::vector<SaveDataGroup::ValueTypeData> table = [] {
+        std::vector<SaveDataGroup::ValueTypeData> listed;
+        for (const ValueTypeName& entry : kValueTypeNames) {
+            if (entry.listed) listed.push_back({entry.type, entry.name});
+        }
+        return listed;
+    }();
     return table;
 }
 
@@ -33,17 +48,8 @@ SimpleDataSerializer& KeyListSerializer() {
 }  // namespace
 
 std::string SaveDataGroup::EValueTypeName(EValueType type) {
-    switch (type) {
-        case EValueType::UNKNOWN: return "UNKNOWN";
-        case EValueType::NULL_: return "NULL";
-        case EValueType::INT: return "INT";
-        case EValueType::FLOAT: return "FLOAT";
-        case EValueType::STRING: return "STRING";
-        case EValueType::BOOL: return "BOOL";
-        case EValueType::LONG: return "LONG";
-        case EValueType::ULONG: return "ULONG";
-        case EValueType::DOUBLE: return "DOUBLE";
-        case EValueType::DATE_TIME: return "DATE_TIME";
+    for (const ValueTypeName& entry : kValueTypeNames) {
+        if (entry.type == type) return entry.name;
     }
     return std::to_string(static_cast<int>(type));
 }
@@ -64,16 +70,21 @@ const SaveDataGroup::ValueTypeData* SaveDataGroup::GetValueTypeData(std::string_
 
 // ---- construction and backend ----
 
-SaveDataGroup::SaveDataGroup(std::string groupId, bool isPrefixKeys)
-    : _groupId(std::move(groupId)), _isPrefixKeys(isPrefixKeys),
+SaveDataGroup::SaveDataGroup(std::string groupId, bool isPrefixKeys, std::shared_ptr<ISaveDataBackend> defaultBackend,
+                             std::shared_ptr<ISaveDataBackend> nonDefaultBackend)
+    : _groupId(std::move(groupId)), _isPrefixKeys(isPrefixKeys), _defaultBackend(std::move(defaultBackend)),
+      _nonDefaultBackend(std::move(nonDefaultBackend)),
       _keyListChanges(std::make_unique<JobCounter>([this] { OnKeyListChanged(); })) {
+    if (_nonDefaultBackend) Log::Info(LOG_TAG() + "_pNonDefaultBackend_set: " + _nonDefaultBackend->_pSaveDataBackendId());
     CheckInitKeyData();
 }
 
 std::string SaveDataGroup::LOG_TAG() const { return "[SaveDataGroup(" + _groupId + ")] "; }
 
-std::shared_ptr<ISaveDataBackend> SaveDataGroup::_pBackend() const {
-    return _nonDefaultBackend ? _nonDefaultBackend : SaveDataFacade::_pDefaultBackend();
+void SaveDataGroup::_pDefaultBackend(std::shared_ptr<ISaveDataBackend> backend) {
+    if (backend == _defaultBackend) return;
+    _defaultBackend = std::move(backend);
+    if (!_nonDefaultBackend) OnBackendChanged();
 }
 
 void SaveDataGroup::_pNonDefaultBackend(std::shared_ptr<ISaveDataBackend> backend) {

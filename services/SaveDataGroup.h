@@ -64,8 +64,10 @@ public:
     static constexpr const char* KEY_LIST_TYPE_SEPARATOR = ":";
 
     /// Reads the key list from the backend at once when there is one. `isPrefixKeys` stores
-    /// keys as `groupId` + "_" + key.
-    SaveDataGroup(std::string groupId, bool isPrefixKeys);
+    /// keys as `groupId` + "_" + key. `defaultBackend` is the facade's default at creation
+    /// (the facade passes on later changes); `nonDefaultBackend`, when set, is used instead.
+    SaveDataGroup(std::string groupId, bool isPrefixKeys, std::shared_ptr<ISaveDataBackend> defaultBackend,
+                  std::shared_ptr<ISaveDataBackend> nonDefaultBackend = nullptr);
     ~SaveDataGroup();
     SaveDataGroup(const SaveDataGroup&) = delete;
     SaveDataGroup& operator=(const SaveDataGroup&) = delete;
@@ -76,8 +78,12 @@ public:
     [[nodiscard]] const std::shared_ptr<ISaveDataBackend>& _pNonDefaultBackend() const { return _nonDefaultBackend; }
     /// Logs and uses `backend` as the group's own (null: the facade's default); re-reads the key list.
     void _pNonDefaultBackend(std::shared_ptr<ISaveDataBackend> backend);
-    /// The group's own backend, else the facade's default; may be null.
-    [[nodiscard]] std::shared_ptr<ISaveDataBackend> _pBackend() const;
+    /// The group's own backend, else the default it was given; may be null.
+    [[nodiscard]] const std::shared_ptr<ISaveDataBackend>& _pBackend() const {
+        return _nonDefaultBackend ? _nonDefaultBackend : _defaultBackend;
+    }
+    /// The facade's new default backend; a group using the default re-reads its key list.
+    void _pDefaultBackend(std::shared_ptr<ISaveDataBackend> backend);
     [[nodiscard]] bool _pIsDeleted() const { return _isDeleted; }
     void _pIsDeleted(bool value) { _isDeleted = value; }
     /// Raised by Save before the backend writes.
@@ -151,7 +157,7 @@ private:
     /// A typed read: the default without a backend or for an unknown key.
     template <typename T, typename Read>
     T ReadValue(std::string_view key, T defaultValue, Read read) {
-        std::shared_ptr<ISaveDataBackend> backend = _pBackend();
+        const std::shared_ptr<ISaveDataBackend>& backend = _pBackend();
         if (!backend) return defaultValue;
         std::shared_ptr<KeyData> kd = FindKeyData(key);
         if (!kd) return defaultValue;
@@ -176,6 +182,7 @@ private:
 
     std::string _groupId;
     bool _isPrefixKeys;
+    std::shared_ptr<ISaveDataBackend> _defaultBackend;
     std::shared_ptr<ISaveDataBackend> _nonDefaultBackend;
     std::vector<std::shared_ptr<KeyData>> _keyDataList;
     std::map<std::string, std::shared_ptr<KeyData>, std::less<>> _keyDataDict;

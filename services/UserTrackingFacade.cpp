@@ -3,7 +3,7 @@
 #include <random>
 
 #include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/device/Device.h"
 #include "engine/prefs/Prefs.h"
 #include "services/PlayerPrefsValue.h"

@@ -7,7 +7,7 @@
 #include "devtools/menu/TavikDebugMenuButton.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/device/Device.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/anim/AnimationJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {

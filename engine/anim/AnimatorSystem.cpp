@@ -5,7 +5,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -37,7 +37,7 @@ const bool s_registered = Statics::Register([] {
 void Hook() {
     if (L().hooked) return;
     L().hooked = true;
-    Runtime::AddHook(FramePhase::Animation, [] { AnimatorSystem::Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
+    Runtime::AddHook(FramePhase::Animation, HookOrder::Animators, [] { AnimatorSystem::Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
 }
 
 // Slots are cleared during a pass and compacted after it, so members may leave mid-pass.

@@ -13,7 +13,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -173,7 +173,7 @@ void AudioSettings::Install() {
     auto& s = System();
     if (s.installed) return;
     s.installed = true;
-    Runtime::AddHook(FramePhase::Audio, [] { audio_internal::AudioPhase(); });
+    Runtime::AddHook(FramePhase::Audio, HookOrder::AudioVoices, [] { audio_internal::AudioPhase(); });
 }
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 #include "engine/camera/TargetGroup.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -33,7 +33,7 @@ void Join(std::vector<T*>& list, T& item) {
     list.push_back(&item);
     if (!L().hooked) {
         L().hooked = true;
-        Runtime::AddHook(FramePhase::Cameras, [] { CameraSystem::Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
+        Runtime::AddHook(FramePhase::Cameras, HookOrder::VirtualCameras, [] { CameraSystem::Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
     }
 }
 

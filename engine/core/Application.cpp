@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 
 #ifndef ISLE_ASSETS_DIR
 #define ISLE_ASSETS_DIR "assets"

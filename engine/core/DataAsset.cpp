@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 
 namespace engine {
 

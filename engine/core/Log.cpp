@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 
 namespace engine {
 

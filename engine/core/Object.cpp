@@ -64,4 +64,11 @@ Object* Object::Resolve(ObjectHandle handle) {
 
 std::size_t Object::LiveCount() { return Table().live; }
 
+void Object::ForEachLive(const std::function<void(Object&)>& visit) {
+    const ObjectTable& table = Table();
+    for (std::size_t i = 1; i < table.slots.size(); ++i) {
+        if (Object* object = table.slots[i].object; object != nullptr && !object->_destroyed) visit(*object);
+    }
+}
+
 }  // namespace engine

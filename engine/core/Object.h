@@ -3,8 +3,10 @@
 // and data assets.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -45,6 +47,19 @@ public:
 
     /// Number of live objects (for the headless summary and benches).
     [[nodiscard]] static std::size_t LiveCount();
+
+    /// Calls `visit` for every live object, in table order (not creation order). `visit`
+    /// must not create or free objects.
+    static void ForEachLive(const std::function<void(Object&)>& visit);
+    /// Every live object that is a T, in scenes or not, active or not, destroy pending or not.
+    template <typename T>
+    [[nodiscard]] static std::vector<T*> FindObjectsOfTypeAll() {
+        std::vector<T*> found;
+        ForEachLive([&found](Object& object) {
+            if (T* t = dynamic_cast<T*>(&object)) found.push_back(t);
+        });
+        return found;
+    }
 
 protected:
     void MarkDestroyPending() { _destroyPending = true; }

@@ -10,7 +10,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/SceneValue.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/core/Template.h"
 
 namespace engine {
@@ -218,14 +218,24 @@ Template* Resources::LoadTemplate(std::string_view path) {
     return raw;
 }
 
-std::vector<std::string> Resources::AssetPaths(std::string_view folder) {
+std::vector<std::string> Resources::PathsWithSuffix(std::string_view folder, std::string_view suffix, const char* operation) {
     std::vector<std::string> paths;
-    if (!CheckPath("LoadAll", folder, true)) return paths;
+    if (!CheckPath(operation, folder, true)) return paths;
     for (const auto& [file, name] : FilesBelow(rootPath(), folder)) {
-        if (EndsWith(name, kAssetSuffix)) paths.push_back(file.substr(0, file.size() - kAssetSuffix.size()));
+        if (EndsWith(name, suffix)) paths.push_back(file.substr(0, file.size() - suffix.size()));
     }
     std::sort(paths.begin(), paths.end());
     return paths;
+}
+
+std::vector<std::string> Resources::AssetPaths(std::string_view folder) { return PathsWithSuffix(folder, kAssetSuffix, "LoadAll"); }
+
+std::vector<Template*> Resources::LoadAllTemplates(std::string_view folder) {
+    std::vector<Template*> result;
+    for (const std::string& path : PathsWithSuffix(folder, kTemplateSuffix, "LoadAllTemplates")) {
+        if (Template* found = LoadTemplate(path)) result.push_back(found);
+    }
+    return result;
 }
 
 std::vector<DataAsset*> Resources::LoadAll(std::string_view folder, const TypeInfo& type) {

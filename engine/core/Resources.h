@@ -9,8 +9,10 @@
 //               "name" defaults to the file name; "fields" take the forms of SceneValue.h,
 //               without {"ref": ...} (a data asset has no scene objects to point at).
 //   template    <path>.template.json  (see Template.h)
-//   other       objects whose engine module registered a loader (RegisterLoader): sound
-//               clips and mixers, read from assets/sounds/ (see AudioClip.h, AudioMixer.h)
+//   other       objects whose engine module registered a loader (RegisterLoader): meshes
+//               (MeshLoader.h), materials (MaterialFile.h), textures (TextureLoader.h),
+//               sprites (SpriteLoader.h), fonts (FontLoader.h), and sound clips and mixers,
+//               read from assets/sounds/ (see AudioClip.h, AudioMixer.h)
 //
 // A missing resource gives an empty result without an error (callers decide); a malformed
 // one logs an error naming the file and the place in it, and gives an empty result.
@@ -67,6 +69,10 @@ public:
     /// missing or malformed.
     [[nodiscard]] static Template* LoadTemplate(std::string_view path);
 
+    /// Every template in `folder` and below ("" for all), sorted by path; templates that
+    /// can't be read are left out (each logs its error).
+    [[nodiscard]] static std::vector<Template*> LoadAllTemplates(std::string_view folder);
+
     /// Every data asset of type T in `folder` and below ("" for all), sorted by path.
     template <typename T>
     [[nodiscard]] static std::vector<T*> LoadAll(std::string_view folder) {
@@ -97,6 +103,7 @@ public:
 private:
     static DataAsset* LoadAsset(std::string_view path);
     static std::vector<std::string> AssetPaths(std::string_view folder);
+    static std::vector<std::string> PathsWithSuffix(std::string_view folder, std::string_view suffix, const char* operation);
 };
 
 }  // namespace engine

@@ -4,15 +4,56 @@
 #include "engine/core/Invoker.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/RoutineScheduler.h"
-#include "engine/core/Statics.h"
+#include <algorithm>
+#include <vector>
+
+#include "engine/base/Statics.h"
 #include "engine/core/Time.h"
-#include "engine/prefs/Prefs.h"
 
 namespace engine {
 
 namespace {
+struct Hook {
+    HookOrder order;
+    EventToken token;  // 0 once removed
+    std::function<void()> run;
+};
+
+// One phase's hooks, sorted by order key (stable: equal keys keep the order they were added).
+struct HookList {
+    std::vector<Hook> hooks;
+    std::vector<Hook> added;  // added while the phase runs, joined after it
+    int running = 0;
+
+    void Insert(Hook hook) {
+        auto at = std::upper_bound(hooks.begin(), hooks.end(), hook.order,
+                                   [](HookOrder order, const Hook& h) { return order < h.order; });
+        hooks.insert(at, std::move(hook));
+    }
+    void Compact() {
+        std::erase_if(hooks, [](const Hook& h) { return h.token == 0; });
+        for (Hook& h : added) Insert(std::move(h));
+        added.clear();
+    }
+    void Run() {
+        ++running;
+        for (std::size_t i = 0; i < hooks.size(); ++i) {
+            if (hooks[i].token == 0) continue;
+            std::function<void()> run = hooks[i].run;  // copy: the hook may remove itself
+            run();
+        }
+        if (--running == 0) Compact();
+    }
+    void Clear() {
+        for (Hook& h : hooks) h.token = 0;
+        added.clear();
+        if (running == 0) Compact();
+    }
+};
+
 struct RuntimeState {
-    Event<> hooks[static_cast<int>(FramePhase::Count)];
+    HookList hooks[static_cast<int>(FramePhase::Count)];
+    EventToken nextToken = 0;
     double fixedClock = 0.0;
     bool shutDown = false;
 };
@@ -29,7 +70,7 @@ const bool s_registered = Statics::Register([] {
     s.shutDown = false;
 });
 
-void RunHooks(FramePhase phase) { S().hooks[static_cast<int>(phase)].Invoke(); }
+void RunHooks(FramePhase phase) { S().hooks[static_cast<int>(phase)].Run(); }
 
 // Fixed steps catch the fixed clock up with scaled time, 0.02 s at a time.
 void RunFixedSteps() {
@@ -53,20 +94,20 @@ void Runtime::Frame() {
     Time::BeginFrame();
     RunHooks(FramePhase::Input);
     RunHooks(FramePhase::Services);
-    Prefs::Tick(Time::realtimeSinceStartupAsDouble());
     ObjectLifecycle::RunPendingStarts();
     RunFixedSteps();
     FrameLists::Run(FrameLists::Update);
     RoutineScheduler::RunFramePass();
     Invoker::RunDue();
     RunHooks(FramePhase::Tweens);
+    RunHooks(FramePhase::Navigation);
     RunHooks(FramePhase::Animation);
     FrameLists::Run(FrameLists::LateUpdate);
     RunHooks(FramePhase::Cameras);
     RunHooks(FramePhase::Audio);
     RunHooks(FramePhase::Render);
     RunHooks(FramePhase::GuiBegin);
-    FrameLists::Run(FrameLists::OnGUI);
+    RunOnGUIPass();
     RunHooks(FramePhase::GuiEnd);
     RoutineScheduler::RunEndOfFramePass();
     ObjectLifecycle::RunPendingDestroys();
@@ -80,15 +121,42 @@ void Runtime::Shutdown() {
     ObjectLifecycle::BroadcastQuit();
     Application::quitting().Invoke();
     RunHooks(FramePhase::Quit);
-    Prefs::Close();  // last: quit listeners may still write
     Application::isPlaying(false);
 }
 
-EventToken Runtime::AddHook(FramePhase phase, std::function<void()> hook) {
-    return S().hooks[static_cast<int>(phase)].Add(std::move(hook));
+EventToken Runtime::AddHook(FramePhase phase, HookOrder order, std::function<void()> hook) {
+    RuntimeState& s = S();
+    HookList& list = s.hooks[static_cast<int>(phase)];
+    Hook entry{order, ++s.nextToken, std::move(hook)};
+    const EventToken token = entry.token;
+    if (list.running > 0) {
+        list.added.push_back(std::move(entry));
+    } else {
+        list.Insert(std::move(entry));
+    }
+    return token;
 }
 
-void Runtime::RemoveHook(FramePhase phase, EventToken token) { S().hooks[static_cast<int>(phase)].Remove(token); }
+void Runtime::RemoveHook(FramePhase phase, EventToken token) {
+    if (token == 0) return;
+    HookList& list = S().hooks[static_cast<int>(phase)];
+    for (Hook& h : list.hooks) {
+        if (h.token == token) h.token = 0;
+    }
+    std::erase_if(list.added, [token](const Hook& h) { return h.token == token; });
+    if (list.running == 0) list.Compact();
+}
+
+std::vector<HookOrder> Runtime::HookOrders(FramePhase phase) {
+    const HookList& list = S().hooks[static_cast<int>(phase)];
+    std::vector<HookOrder> orders;
+    for (const Hook& h : list.hooks) {
+        if (h.token != 0) orders.push_back(h.order);
+    }
+    return orders;
+}
+
+void Runtime::RunOnGUIPass() { FrameLists::Run(FrameLists::OnGUI); }
 
 void Runtime::ReportPause(bool paused) { ObjectLifecycle::BroadcastPause(paused); }
 void Runtime::ReportFocus(bool focused) { ObjectLifecycle::BroadcastFocus(focused); }

@@ -8,8 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/ContentErrors.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Variant.h"
 #include "engine/math/Quaternion.h"
@@ -20,27 +19,6 @@ namespace engine {
 struct FieldInfo;
 class Template;
 class TypeInfo;
-
-/// JSON with the file's key order kept, so errors and field assignments follow the file.
-using ContentJson = nlohmann::ordered_json;
-
-/// Counts the errors found in one content file and logs each as "<file>: <place>: <problem>".
-class ContentErrors {
-public:
-    /// `file` names the file in messages, relative to the assets folder ("scenes/Game.scene.json").
-    explicit ContentErrors(std::string file) : _file(std::move(file)) {}
-
-    /// Logs one error. `place` is a path into the file ("objects[2].components[0].type"); an
-    /// empty place leaves it out.
-    void Add(std::string_view place, std::string_view problem);
-    [[nodiscard]] int count() const { return _count; }
-    [[nodiscard]] bool any() const { return _count > 0; }
-    [[nodiscard]] const std::string& file() const { return _file; }
-
-private:
-    std::string _file;
-    int _count = 0;
-};
 
 /// One field value from a file, converted as far as it can be before the objects exist.
 struct FieldDesc {

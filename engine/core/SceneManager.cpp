@@ -12,7 +12,7 @@
 #include "engine/core/SceneBuilder.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 
 namespace engine {
 
@@ -81,7 +81,7 @@ void EnsureHook() {
     State& s = S();
     if (s.hookAdded) return;
     s.hookAdded = true;
-    Runtime::AddHook(FramePhase::SceneLoads, RunSceneLoads);
+    Runtime::AddHook(FramePhase::SceneLoads, HookOrder::SceneManagerLoads, RunSceneLoads);
 }
 
 std::string Tagged(const char* operation, const std::string& message) {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <thread>
 
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/platform/Screen.h"  // the screen facts live with the window
+#include "engine/device/Screen.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 
 namespace engine {
 

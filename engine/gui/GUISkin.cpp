@@ -1,7 +1,7 @@
 #include "engine/gui/GUISkin.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 
 namespace engine {
 

@@ -5,13 +5,11 @@
 
 #include <algorithm>
 
-#include "engine/core/Lifecycle.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/gui/GUI.h"
 #include "engine/gui/GuiContext.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputFrameEvents.h"
 
 namespace engine {
 
@@ -101,7 +99,7 @@ std::vector<Pending> CollectEvents() {
     std::vector<Pending> out;
     Vector2 last = c.screenMouse;
     using T = InputFrameEvent::Type;
-    for (const InputFrameEvent& f : input_internal::FrameEvents()) {
+    for (const InputFrameEvent& f : Input::frameEvents()) {
         const Vector2 screen = ToGuiScreen(f.position);
         switch (f.type) {
             case T::MouseMove: AddPointer(out, c, EventType::MouseMove, 0, screen, last); break;
@@ -131,7 +129,7 @@ std::vector<Pending> CollectEvents() {
 
 void RunPass(const GUIEvent& event) {
     gui_internal::BeginPass(event);
-    FrameLists::Run(FrameLists::OnGUI);
+    Runtime::RunOnGUIPass();
     gui_internal::EndPass();
 }
 
@@ -168,8 +166,8 @@ void GUI::Install() {
     if (c.installed) return;
     c.installed = true;
     Input::Install();
-    Runtime::AddHook(FramePhase::GuiBegin, [] { BeginFrame(); });
-    Runtime::AddHook(FramePhase::GuiEnd, [] { EndFrame(); });
+    Runtime::AddHook(FramePhase::GuiBegin, HookOrder::GuiEvents, [] { BeginFrame(); });
+    Runtime::AddHook(FramePhase::GuiEnd, HookOrder::GuiSubmit, [] { EndFrame(); });
 }
 
 void GUI::SetBackend(std::shared_ptr<GuiBackend> backend) {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/input/InputState.h"
 
 namespace engine {
@@ -50,7 +50,6 @@ void Queue(RawEvent event) {
     State().queue.push_back(std::move(event));
 }
 
-const std::vector<InputFrameEvent>& FrameEvents() { return Used().frameEvents; }
 
 }  // namespace input_internal
 
@@ -60,8 +59,10 @@ void Input::Install() {
     InputState& s = State();
     if (s.installed) return;
     s.installed = true;
-    Runtime::AddHook(FramePhase::Input, [] { RunFrame(); });
+    Runtime::AddHook(FramePhase::Input, HookOrder::InputDevices, [] { RunFrame(); });
 }
+
+const std::vector<InputFrameEvent>& Input::frameEvents() { return Used().frameEvents; }
 
 int Input::touchCount() { return static_cast<int>(Used().touches.size()); }
 

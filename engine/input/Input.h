@@ -8,7 +8,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/input/InputFrameEvents.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
 #include "engine/math/Vector2.h"
@@ -71,6 +73,10 @@ public:
     static void SetScreenHeight(int height);
     [[nodiscard]] static int screenWidth();
     [[nodiscard]] static int screenHeight();
+    /// The raw events this frame's Input phase applied, in arrival order, for the immediate-
+    /// mode GUI (a click and a key typed within one frame keep their order). Game code uses
+    /// the queries above.
+    [[nodiscard]] static const std::vector<InputFrameEvent>& frameEvents();
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #pragma once
-// Engine-internal: the raw input the current frame applied, in arrival order. The immediate-
-// mode GUI turns it into its own events, so a click and a key typed within one frame keep
-// their order. Not for game code: use Input.
+// One raw input event as the current frame applied it (Input::frameEvents). The immediate-
+// mode GUI turns them into its own events. Game code uses the Input queries instead.
 
 #include <vector>
 
@@ -26,10 +25,5 @@ struct InputFrameEvent {
     /// Wheel notches for Scroll.
     Vector2 delta;
 };
-
-namespace input_internal {
-/// Events applied at this frame's Input phase.
-const std::vector<InputFrameEvent>& FrameEvents();
-}  // namespace input_internal
 
 }  // namespace engine

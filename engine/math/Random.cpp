@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/math/Mathf.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <DetourNavMeshQuery.h>
 
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/nav/NavMeshWorld.h"
 
 namespace engine {

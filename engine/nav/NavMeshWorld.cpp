@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -61,7 +61,7 @@ NavMeshWorld& NavMeshWorld::Get() {
     auto& world = TheWorld();
     if (!world) {
         world = std::make_unique<NavMeshWorld>();
-        Runtime::AddHook(FramePhase::Animation, [] {
+        Runtime::AddHook(FramePhase::Navigation, HookOrder::NavAgents, [] {
             if (NavMeshWorld* w = Peek()) w->Update(Time::deltaTime());
         });
     }

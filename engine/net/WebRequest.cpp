@@ -1,17 +1,21 @@
 #include "engine/net/WebRequest.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/Url.h"
 
 namespace engine {
+
+namespace {
+// Only called once a transfer exists, so the library is loaded.
+const CurlLibrary& Curl() { return *CurlLibrary::Get(); }
+}  // namespace
 
 namespace {
 constexpr long MAX_REDIRECTS = 8;
@@ -50,7 +54,7 @@ struct WebRequestSystem {
     void EnsureFrameHook() {
         if (hooked) return;
         hooked = true;
-        Runtime::AddHook(FramePhase::Services, &WebRequest::UpdateAll);
+        Runtime::AddHook(FramePhase::Services, HookOrder::WebRequests, &WebRequest::UpdateAll);
     }
 
     static WebRequestSystem& Get() {
@@ -60,8 +64,8 @@ struct WebRequestSystem {
 
     CURLM* Multi() {
         if (multi == nullptr) {
-            curl_global_init(CURL_GLOBAL_DEFAULT);
-            multi = curl_multi_init();
+            Curl().global_init(CURL_GLOBAL_DEFAULT);
+            multi = Curl().multi_init();
         }
         return multi;
     }
@@ -102,12 +106,12 @@ struct WebRequestSystem {
     void StepTransfers() {
         if (multi == nullptr) return;
         int running = 0;
-        curl_multi_perform(multi, &running);
+        Curl().multi_perform(multi, &running);
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        while (CURLMsg* message = Curl().multi_info_read(multi, &queued)) {
             if (message->msg != CURLMSG_DONE) continue;
             char* self = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &self);
+            Curl().easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &self);
             reinterpret_cast<WebRequest*>(self)->FinishTransfer(static_cast<int>(message->data.result));
         }
     }
@@ -214,34 +218,38 @@ bool WebRequest::Send() {
 }
 
 bool WebRequest::StartTransfer() {
-    CURL* curl = curl_easy_init();
+    if (CurlLibrary::Get() == nullptr) {
+        Fail(WebRequestResult::ConnectionError, "No HTTP library for [" + _url + "]");
+        return false;
+    }
+    CURL* curl = Curl().easy_init();
     _curl = curl;
     if (curl == nullptr) {
         Fail(WebRequestResult::ConnectionError, "Could not create a transfer for [" + _url + "]");
         return false;
     }
-    curl_easy_setopt(curl, CURLOPT_URL, _url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PRIVATE, this);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, _curlError);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(curl, CURLOPT_URL, _url.c_str());
+    Curl().easy_setopt(curl, CURLOPT_PRIVATE, this);
+    Curl().easy_setopt(curl, CURLOPT_ERRORBUFFER, _curlError);
+    Curl().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     // Only the web: a server must not redirect us to a local file or any other protocol.
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WebRequestSystem::OnBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &WebRequestSystem::OnHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &WebRequestSystem::OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    Curl().easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    Curl().easy_setopt(curl, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
+    Curl().easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl().easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    Curl().easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WebRequestSystem::OnBody);
+    Curl().easy_setopt(curl, CURLOPT_WRITEDATA, this);
+    Curl().easy_setopt(curl, CURLOPT_HEADERFUNCTION, &WebRequestSystem::OnHeader);
+    Curl().easy_setopt(curl, CURLOPT_HEADERDATA, this);
+    Curl().easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &WebRequestSystem::OnProgress);
+    Curl().easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+    Curl().easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     if (_hasBody) {
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(_uploadBody.size()));
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, _uploadBody.data());
+        Curl().easy_setopt(curl, CURLOPT_POST, 1L);
+        Curl().easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(_uploadBody.size()));
+        Curl().easy_setopt(curl, CURLOPT_POSTFIELDS, _uploadBody.data());
     }
 
     bool ownContentType = false;
@@ -249,17 +257,17 @@ bool WebRequest::StartTransfer() {
         ownContentType = ownContentType || EqualsIgnoringCase(header.name, "Content-Type");
         // "Name;" is libcurl's way of sending a header with an empty value.
         std::string line = header.value.empty() ? header.name + ";" : header.name + ": " + header.value;
-        _headerList = curl_slist_append(_headerList, line.c_str());
+        _headerList = Curl().slist_append(_headerList, line.c_str());
     }
     if (_hasBody && !ownContentType) {
         std::string line = _contentType.empty() ? "Content-Type:" : "Content-Type: " + _contentType;
-        _headerList = curl_slist_append(_headerList, line.c_str());
+        _headerList = Curl().slist_append(_headerList, line.c_str());
     }
     // No "Expect: 100-continue" round trip before large bodies.
-    _headerList = curl_slist_append(_headerList, "Expect:");
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, _headerList);
+    _headerList = Curl().slist_append(_headerList, "Expect:");
+    Curl().easy_setopt(curl, CURLOPT_HTTPHEADER, _headerList);
 
-    if (curl_multi_add_handle(WebRequestSystem::Get().Multi(), curl) != CURLM_OK) {
+    if (Curl().multi_add_handle(WebRequestSystem::Get().Multi(), curl) != CURLM_OK) {
         Fail(WebRequestResult::ConnectionError, "Could not start the transfer for [" + _url + "]");
         return false;
     }
@@ -334,10 +342,10 @@ void WebRequest::ReadLocalFile() {
 }
 
 void WebRequest::FinishTransfer(int curlCode) {
-    curl_easy_getinfo(static_cast<CURL*>(_curl), CURLINFO_RESPONSE_CODE, &_responseCode);
+    Curl().easy_getinfo(static_cast<CURL*>(_curl), CURLINFO_RESPONSE_CODE, &_responseCode);
     const auto code = static_cast<CURLcode>(curlCode);
     if (code != CURLE_OK) {
-        Fail(WebRequestResult::ConnectionError, _curlError[0] != '\0' ? _curlError : curl_easy_strerror(code));
+        Fail(WebRequestResult::ConnectionError, _curlError[0] != '\0' ? _curlError : Curl().easy_strerror(code));
         return;
     }
     if (_responseCode >= 400) {
@@ -396,15 +404,15 @@ void WebRequest::Detach() {
 
 void WebRequest::ReleaseTransfer() {
     if (_inTransfer) {
-        curl_multi_remove_handle(WebRequestSystem::Get().multi, static_cast<CURL*>(_curl));
+        Curl().multi_remove_handle(WebRequestSystem::Get().multi, static_cast<CURL*>(_curl));
         _inTransfer = false;
     }
     if (_curl != nullptr) {
-        curl_easy_cleanup(static_cast<CURL*>(_curl));
+        Curl().easy_cleanup(static_cast<CURL*>(_curl));
         _curl = nullptr;
     }
     if (_headerList != nullptr) {
-        curl_slist_free_all(_headerList);
+        Curl().slist_free_all(_headerList);
         _headerList = nullptr;
     }
 }

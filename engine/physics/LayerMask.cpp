@@ -3,7 +3,7 @@
 #include <array>
 
 #include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
@@ -100,7 +100,7 @@ PhysicsWorld& PhysicsWorld::Get() {
     auto& world = TheWorld();
     if (!world) {
         world = std::make_unique<PhysicsWorld>();
-        world->_hook = Runtime::AddHook(FramePhase::Physics, [] {
+        world->_hook = Runtime::AddHook(FramePhase::Physics, HookOrder::PhysicsStep, [] {
             if (PhysicsWorld* w = Peek()) w->Step(Time::deltaTime());
         });
     }

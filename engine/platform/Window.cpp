@@ -6,11 +6,10 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DriverAllocations.h"
-#include "engine/platform/Screen.h"
-#include "engine/render/GLBackend.h"
+#include "engine/device/Screen.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
@@ -75,7 +74,16 @@ bool Window::Open(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    // Multisampled when the display offers it, so the quality levels can switch anti-aliasing
+    // on; a display without such visuals still gets a plain window.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
     s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (s.window == nullptr) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    }
     if (s.window == nullptr) return Fail("no window");
     s.context = SDL_GL_CreateContext(s.window);
     if (s.context == nullptr) return Fail("no OpenGL 3.3 core context");
@@ -89,7 +97,7 @@ bool Window::Open(const WindowOptions& options) {
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(s.window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f) s.dpi = ddpi;
     Screen::SetDpi(s.dpi);
     UpdateSize();
-    RenderDevice::UseBackend(std::make_unique<GLBackend>());
+    RenderDevice::UseGLBackend();
     Application::isBatchMode(false);
     Log::Info(std::string(LOG_TAG) + "Open: " + std::to_string(width()) + "x" + std::to_string(height()) + ", " +
               SDL_GetCurrentVideoDriver() + ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));

@@ -10,11 +10,11 @@
 #include "engine/audio/AudioSettings.h"
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/gui/GUI.h"
 #include "engine/gui/GuiGLRenderer.h"
 #include "engine/platform/Window.h"
-#include "engine/render/RenderRegistry.h"
+#include "engine/render/RenderPipeline.h"
 
 namespace engine {
 
@@ -54,7 +54,7 @@ void WindowLoop::AttachMedia() {
     if (s.attached || !Window::IsOpen()) return;
     s.attached = true;
     // A scene with no camera still gets a cleared screen under its GUI.
-    RenderRegistry::EnsurePass();
+    RenderPipeline::Install();
     GUI::Install();
     s.gui = std::make_shared<GuiGLBackend>();
     GUI::SetBackend(s.gui);

@@ -2,7 +2,9 @@
 
 #include <memory>
 
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/prefs/PrefsDatabase.h"
 
 namespace engine {
@@ -18,6 +20,7 @@ struct PrefsState {
     bool pendingClear = false;
     double lastCommitTime = 0.0;
     double lastTickTime = 0.0;
+    bool hooked = false;
 };
 
 PrefsState& State() {
@@ -29,6 +32,17 @@ PrefsState& State() {
 const bool s_registered = Statics::Register([] { State() = PrefsState{}; });
 
 const std::string kNoPath;
+
+// The store keeps its own hours: it commits from the Services phase and closes last on the
+// quit path. Only a store with a file has anything to commit, so Open adds them.
+void EnsureHooks() {
+    PrefsState& s = State();
+    if (s.hooked) return;
+    s.hooked = true;
+    Runtime::AddHook(FramePhase::Services, HookOrder::PrefsCommit,
+                     [] { Prefs::Tick(Time::realtimeSinceStartupAsDouble()); });
+    Runtime::AddHook(FramePhase::Quit, HookOrder::PrefsClose, [] { Prefs::Close(); });
+}
 
 void Record(std::string_view key, std::optional<PrefValue> value) {
     PrefsState& s = State();
@@ -66,6 +80,7 @@ bool Prefs::Open(const std::string& filePath) {
     s.values = std::move(values);
     s.file = std::move(file);
     s.lastCommitTime = s.lastTickTime;
+    EnsureHooks();
     return true;
 }
 

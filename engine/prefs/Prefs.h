@@ -2,7 +2,9 @@
 // The key-value preference store: int, float and string values by key, kept in memory and
 // committed to an SQLite file. Writes are visible at once; Save commits every pending change in
 // one transaction, and Tick commits on its own about once a second, so a crash loses at most a
-// second of play. Without Open the store lives only in memory.
+// second of play. Without Open the store lives only in memory. An open store runs its own
+// frame hooks: Tick in the Services phase, Close in the Quit phase (after the other quit
+// hooks). Game code reads and writes saved values through SaveDataFacade, never here.
 
 #include <optional>
 #include <string>

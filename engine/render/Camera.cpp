@@ -1,7 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/platform/Screen.h"
+#include "engine/device/Screen.h"
 #include "engine/render/RenderMath.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/Texture.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"

@@ -1,5 +1,7 @@
 #include "engine/render/GLBackend.h"
 
+#include "engine/render/QualitySettings.h"
+
 #include <epoxy/gl.h>
 
 #include "engine/core/Log.h"
@@ -247,6 +249,12 @@ void GLBackend::BeginFrame(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
+    // Only the window's own buffer is multisampled; without samples this changes nothing.
+    if (QualitySettings::antiAliasing() > 0) {
+        glEnable(GL_MULTISAMPLE);
+    } else {
+        glDisable(GL_MULTISAMPLE);
+    }
 }
 
 void GLBackend::EndFrame() {

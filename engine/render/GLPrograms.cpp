@@ -33,6 +33,32 @@ void main() {
 }
 )";
 
+// The outline hull: the mesh pushed out along its normals by _OutlineWidth world units and
+// drawn with its front faces culled, so only a rim shows around the object.
+const char* kOutlineVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+layout(location = 4) in mat4 a_Model;
+uniform mat4 u_View;
+uniform mat4 u_Projection;
+uniform float _OutlineWidth;
+out vec3 v_WorldPos;
+out vec3 v_Normal;
+out vec2 v_UV;
+out vec4 v_Color;
+void main() {
+    vec3 n = transpose(inverse(mat3(a_Model))) * a_Normal;
+    float len = length(n);
+    vec4 world = a_Model * vec4(a_Position, 1.0);
+    if (len > 0.0) world.xyz += n / len * _OutlineWidth;
+    v_WorldPos = world.xyz;
+    v_Normal = n;
+    v_UV = vec2(0.5);
+    v_Color = vec4(1.0);
+    gl_Position = u_Projection * u_View * world;
+}
+)";
+
 const char* kLitFragment = R"(#version 330 core
 in vec3 v_WorldPos;
 in vec3 v_Normal;
@@ -155,6 +181,10 @@ std::vector<Uniform> UniformsFor(ShaderProgram program) {
                     {"_Slider", ShaderPropertyType::Float, black, {}, 0},
                     {"_SliderColor", ShaderPropertyType::Color, white, {}, 0}};
         case ShaderProgram::Blit: return {{"_MainTex", ShaderPropertyType::Texture, {}, "white", 0}};
+        case ShaderProgram::Outline:
+            return {{"_MainTex", ShaderPropertyType::Texture, {}, "white", 0},
+                    {"_Color", ShaderPropertyType::Color, white, {}, 0},
+                    {"_OutlineWidth", ShaderPropertyType::Float, black, {}, 0}};
         case ShaderProgram::Vibrance:
             return {{"_MainTex", ShaderPropertyType::Texture, {}, "white", 0},
                     {"tintColor", ShaderPropertyType::Color, white, {}, 0},
@@ -204,7 +234,8 @@ std::unique_ptr<GLBackend::Program> CompileProgram(ShaderProgram program) {
                            : program == ShaderProgram::Blit     ? kBlitFragment
                            : program == ShaderProgram::Vibrance ? kVibranceFragment
                                                                 : kUnlitFragment;
-    const unsigned vs = Compile(GL_VERTEX_SHADER, fullScreen ? kFullScreenVertex : kMeshVertex);
+    const char* vertex = fullScreen ? kFullScreenVertex : program == ShaderProgram::Outline ? kOutlineVertex : kMeshVertex;
+    const unsigned vs = Compile(GL_VERTEX_SHADER, vertex);
     const unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment);
     if (vs == 0 || fs == 0) return nullptr;
     auto p = std::make_unique<GLBackend::Program>();

@@ -1,7 +1,7 @@
 #include "engine/render/Graphics.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderDevice.h"

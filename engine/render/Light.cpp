@@ -1,7 +1,7 @@
 #include "engine/render/Light.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/render/RenderRegistry.h"
 
 namespace engine {

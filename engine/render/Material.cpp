@@ -1,10 +1,13 @@
 #include "engine/render/Material.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/render/GL.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
+
+ISLE_REGISTER_TYPE(Material, "engine.Material") {}
 
 namespace {
 std::shared_ptr<Material> MakeDefault(const char* shaderName, const char* materialName) {

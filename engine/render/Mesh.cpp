@@ -1,9 +1,13 @@
 #include "engine/render/Mesh.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
+
+ISLE_REGISTER_TYPE(Mesh, "engine.Mesh") {}
 
 namespace {
 const std::vector<std::uint32_t> kNoIndices;
@@ -29,10 +33,13 @@ std::shared_ptr<Mesh> Mesh::Copy(const Mesh& source) {
     copy->_boneIndices = source._boneIndices;
     copy->_bindposes = source._bindposes;
     copy->_subMeshes = source._subMeshes;
+    copy->_defaultMaterials = source._defaultMaterials;
     copy->_bounds = source._bounds;
     copy->_dynamic = source._dynamic;
     return copy;
 }
+
+void Mesh::defaultMaterials(std::vector<std::shared_ptr<Material>> value) { _defaultMaterials = std::move(value); }
 
 void Mesh::Clear() {
     _vertices.clear();

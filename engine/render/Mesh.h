@@ -4,6 +4,7 @@
 // `version()` so the GPU copy is refreshed before the next draw.
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "engine/render/Asset.h"
 
 namespace engine {
+
+class Material;
 
 enum class MeshTopology { Triangles = 0, Lines = 3, LineStrip = 4, Points = 5 };
 
@@ -71,6 +74,11 @@ public:
     /// Smooth normals from the triangles (area weighted), for meshes built in code.
     void RecalculateNormals();
 
+    /// Materials a model file gives its submeshes (its base colours), used by renderers that
+    /// name none of their own; empty for meshes built in code.
+    [[nodiscard]] const std::vector<std::shared_ptr<Material>>& defaultMaterials() const { return _defaultMaterials; }
+    void defaultMaterials(std::vector<std::shared_ptr<Material>> value);
+
     /// Whether the mesh may change often (keeps a streaming GPU buffer).
     [[nodiscard]] bool isDynamic() const { return _dynamic; }
     void MarkDynamic() { _dynamic = true; }
@@ -94,6 +102,7 @@ private:
     std::vector<int> _boneIndices;
     std::vector<Matrix4x4> _bindposes;
     std::vector<SubMesh> _subMeshes;
+    std::vector<std::shared_ptr<Material>> _defaultMaterials;
     Bounds _bounds;
     std::uint64_t _version = 1;
     bool _dynamic = false;

@@ -1,6 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RenderMath.h"
@@ -27,6 +28,11 @@ void MeshRenderer::CollectItems(std::vector<RenderItem>& out, const FacingView& 
     item.owner = this;
     for (int sub = 0; sub < mesh.subMeshCount(); ++sub) {
         item.material = MaterialFor(sub);
+        // A model's own base colours show until the renderer is given materials.
+        if (item.material == nullptr && sharedMaterials().empty() &&
+            static_cast<std::size_t>(sub) < mesh.defaultMaterials().size()) {
+            item.material = mesh.defaultMaterials()[static_cast<std::size_t>(sub)].get();
+        }
         if (item.material == nullptr) continue;
         item.submesh = sub;
         out.push_back(item);

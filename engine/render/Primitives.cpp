@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"

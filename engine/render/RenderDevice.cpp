@@ -1,6 +1,7 @@
 #include "engine/render/RenderDevice.h"
 
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
+#include "engine/render/GLBackend.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/NullBackend.h"
@@ -55,6 +56,7 @@ DrawRecord Describe(const DrawCall& call) {
     r.instances = static_cast<int>(call.instances.size());
     r.toTexture = S().target != nullptr;
     r.scissored = call.scissor.has_value();
+    r.localLights = call.lights != nullptr ? call.lights->localCount : 0;
     r.color = call.material->HasProperty("_Color") ? call.material->GetColor("_Color") : Color::white();
     if (!call.instances.empty()) r.firstMatrix = call.instances.front();
     return r;
@@ -69,6 +71,8 @@ void RenderDevice::UseBackend(std::unique_ptr<RenderBackend> backend) {
     S().backend = std::move(backend);
     S().isNull = false;
 }
+
+void RenderDevice::UseGLBackend() { UseBackend(std::make_unique<GLBackend>()); }
 
 void RenderDevice::UseNullBackend() {
     S().backend = std::make_unique<NullBackend>();

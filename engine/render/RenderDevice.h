@@ -33,6 +33,7 @@ struct DrawRecord {
     bool toTexture = false;     ///< Drawn into a render texture, not the screen.
     bool scissored = false;
     Color color;                ///< The material's "_Color" (white when it has none).
+    int localLights = 0;        ///< Point and spot lights shading the draw.
     Matrix4x4 firstMatrix;      ///< The first instance's object-to-world matrix.
 };
 
@@ -51,6 +52,8 @@ public:
     [[nodiscard]] static bool isNull();
     /// Installs `backend` (the window does, once it has a GL context).
     static void UseBackend(std::unique_ptr<RenderBackend> backend);
+    /// Installs the OpenGL 3.3 backend on the current GL context (the window does once it has one).
+    static void UseGLBackend();
     /// Returns to the null backend (the window does when it closes).
     static void UseNullBackend();
 

@@ -4,14 +4,17 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/Statics.h"
-#include "engine/platform/Screen.h"
+#include "engine/base/Statics.h"
+#include "engine/device/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DebugLines.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Outline.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderMath.h"
 #include "engine/render/RenderRegistry.h"
@@ -70,7 +73,7 @@ LightSetup GatherLights(const Vector3& cameraPosition) {
     }
     std::sort(locals.begin(), locals.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [distance, light] : locals) {
-        if (setup.localCount >= LightSetup::kMaxPointLights) break;
+        if (setup.localCount >= std::min(LightSetup::kMaxPointLights, QualitySettings::pixelLightCount())) break;
         LightSetup::Local& local = setup.locals[setup.localCount++];
         local.position = light->transform().position();
         local.range = light->range();
@@ -104,6 +107,8 @@ void CollectFrame(const FacingView& facing) {
     for (Renderer* r : RenderRegistry::renderers()) {
         if (r->isActiveAndEnabled()) r->CollectItems(s.items, facing);
     }
+    Outline::AddHulls(s.items);
+    DebugLines::SubmitFrame();
     s.queued = Graphics::TakeQueued();
     for (const Graphics::Queued& q : s.queued) {
         RenderItem item;
@@ -233,12 +238,20 @@ void RenderStack(const Camera& base) {
     RenderTexture* target = base.targetTexture().get();
     const PixelRect viewport = ToPixels(base.pixelRect());
     const std::vector<ImageEffect*> effects = EffectsOf(base);
-    if (effects.empty()) {
+    // A reduced resolution scale draws the screen's cameras smaller and stretches the image up.
+    const float scale = target == nullptr ? std::clamp(QualitySettings::resolutionScale(), 0.25f, 1.0f) : 1.0f;
+    if (effects.empty() && scale >= 1.0f) {
         RenderCamera(base, target, viewport, true);
     } else {
-        RenderTexture* image = RenderTexture::GetTemporary(std::max(1, viewport.width), std::max(1, viewport.height), 24);
+        const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(viewport.width) * scale)));
+        const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(viewport.height) * scale)));
+        RenderTexture* image = RenderTexture::GetTemporary(w, h, 24);
         RenderCamera(base, image, {0, 0, image->width(), image->height()}, true);
-        RunEffects(effects, image, target);
+        if (effects.empty()) {
+            Graphics::Blit(image, target);
+        } else {
+            RunEffects(effects, image, target);
+        }
         RenderTexture::ReleaseTemporary(image);
     }
     const Vector2 size = target != nullptr ? Vector2(static_cast<float>(target->width()), static_cast<float>(target->height()))
@@ -274,6 +287,8 @@ DrawView RenderPipeline::ViewOf(const Camera& camera) {
     view.cameraPosition = camera.transform().position();
     return view;
 }
+
+void RenderPipeline::Install() { RenderRegistry::EnsurePass(); }
 
 void RenderPipeline::RenderFrame() {
     FrameState& s = S();

@@ -28,6 +28,9 @@ class RenderPipeline {
 public:
     /// Draws the frame through RenderDevice.
     static void RenderFrame();
+    /// Adds the render pass to the frame's Render phase (render components do on first use;
+    /// the window does so an empty scene still clears the screen).
+    static void Install();
     /// Installs the UI's drawer; null removes it.
     static void SetCanvasDrawer(CanvasDrawer* drawer);
     /// The view and projection `camera` draws with.

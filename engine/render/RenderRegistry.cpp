@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Runtime.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Renderer.h"
 
@@ -71,7 +71,7 @@ const std::vector<Light*>& RenderRegistry::lights() { return S().lights; }
 void RenderRegistry::EnsurePass() {
     if (S().passInstalled) return;
     S().passInstalled = true;
-    Runtime::AddHook(FramePhase::Render, [] { RenderPipeline::RenderFrame(); });
+    Runtime::AddHook(FramePhase::Render, HookOrder::RenderPass, [] { RenderPipeline::RenderFrame(); });
 }
 
 }  // namespace engine

@@ -26,7 +26,7 @@ enum class BlendMode { Off, Alpha, Additive, Premultiplied };
 enum class CullMode { Off, Front, Back };
 
 /// The GPU programs the built-in shaders run on.
-enum class ShaderProgram { Lit, Unlit, UI, Particle, Flat, Blit, Vibrance };
+enum class ShaderProgram { Lit, Unlit, UI, Particle, Flat, Blit, Vibrance, Outline };
 
 /// Render queues: lower values draw first; transparent queues draw back to front.
 struct RenderQueue {

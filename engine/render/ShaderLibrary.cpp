@@ -76,6 +76,14 @@ std::vector<Shader::Definition> BuildAll() {
         all.push_back(flat);
     }
     {
+        // Drawn right after the opaque objects so their depth already hides the inner side.
+        Shader::Definition outline{"Hidden/Outline", ShaderProgram::Outline,
+                                   {ColorProp("_Color", kWhite), FloatProp("_OutlineWidth", 0.03f)}};
+        outline.renderQueue = RenderQueue::Geometry + 10;
+        outline.cull = CullMode::Front;
+        all.push_back(outline);
+    }
+    {
         Shader::Definition blit{"Hidden/BlitCopy", ShaderProgram::Blit, {TextureProp("_MainTex")}};
         blit.zWrite = false;
         blit.zTest = false;

@@ -3,11 +3,15 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
+#include "engine/core/Reflection.h"
 #include "engine/net/ImageData.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
+
+ISLE_REGISTER_TYPE(Texture, "engine.Texture") {}
+ISLE_REGISTER_TYPE(Texture2D, "engine.Texture2D") { type.Base<Texture>(); }
 
 // [SECTION] Texture --------------------------------------------------------------------
 

@@ -7,8 +7,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/core/Time.h"
+#include "engine/device/WebBrowser.h"
 
 namespace engine::testing {
 
@@ -32,6 +33,7 @@ TestRuntime::TestRuntime() {
     _dataFolder = MakeTempFolder();
     Application::persistentDataPath(_dataFolder);
     Application::isBatchMode(true);
+    WebBrowser::recordOnly(true);  // window tests leave batch mode; never launch a browser
     Log::SetEcho(std::getenv("ISLE_TEST_LOG") != nullptr);
     Log::StartCapture();
 }

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/core/Runtime.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/core/Time.h"
 
 namespace engine::detail {
@@ -152,7 +152,7 @@ TweenTable& TweenTable::Get() {
 TweenHandle TweenTable::Add(std::unique_ptr<TweenCore> core, Ease defaultEase) {
     if (!_hooked) {
         _hooked = true;
-        Runtime::AddHook(FramePhase::Tweens, [] { TweenTable::Get().Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
+        Runtime::AddHook(FramePhase::Tweens, HookOrder::Tweens, [] { TweenTable::Get().Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
     }
     if (core->ease == Ease::Unset) core->ease = defaultEase;
     std::uint32_t index = 0;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/tween/TweenCore.h"
 #include "engine/tween/TweenPlugins.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/math/Mathf.h"
-#include "engine/platform/Screen.h"
+#include "engine/device/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 

@@ -6,8 +6,8 @@
 #include <unordered_map>
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/Statics.h"
-#include "engine/platform/Screen.h"
+#include "engine/base/Statics.h"
+#include "engine/device/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSystem.h"
@@ -45,10 +45,8 @@ void RunCurrent() {
 void EnsureHook() {
     if (S().hooked) return;
     S().hooked = true;
-    // The input system's own Input hook must run first so this frame's touches are read:
-    // installing it now puts it ahead of ours.
-    Input::Install();
-    Runtime::AddHook(FramePhase::Input, [] { RunCurrent(); });
+    Input::Install();  // the event system reads this frame's input, whoever else does
+    Runtime::AddHook(FramePhase::Input, HookOrder::EventSystem, [] { RunCurrent(); });
 }
 }  // namespace
 

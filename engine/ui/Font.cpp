@@ -9,6 +9,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/render/Texture.h"
 
 // stb_truetype stays private to this file (static functions), so no other user of it can clash.
@@ -17,6 +18,8 @@
 #include <stb/stb_truetype.h>
 
 namespace engine {
+
+ISLE_REGISTER_TYPE(Font, "engine.Font") {}
 
 namespace {
 constexpr int kAtlasSize = 1024;

@@ -1,9 +1,12 @@
 #include "engine/ui/Sprite.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
+
+ISLE_REGISTER_TYPE(Sprite, "engine.Sprite") {}
 
 Sprite::Sprite(std::shared_ptr<Texture2D> texture, const Rect& rect, const Vector2& pivot, float pixelsPerUnit, const Vector4& border)
     : _texture(std::move(texture)), _rect(rect), _pivot(pivot), _pixelsPerUnit(pixelsPerUnit > 0.0f ? pixelsPerUnit : 100.0f), _border(border) {

@@ -1,6 +1,6 @@
 #include "engine/ui/SpriteAsset.h"
 
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/ui/Sprite.h"
 
 namespace engine {

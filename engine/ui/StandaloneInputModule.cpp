@@ -29,11 +29,17 @@ SceneObject* CommonRoot(SceneObject* a, SceneObject* b) {
 }
 }  // namespace
 
+void StandaloneInputModule::Awake() {
+    BaseInputSource* own = GetComponent<BaseInputSource>();
+    if (own == nullptr) own = sceneObject().AddComponent<BaseInputSource>();
+    _ownInput = own;
+}
+
 BaseInputSource* StandaloneInputModule::input() {
     if (BaseInputSource* o = _inputOverride.get()) return o;
     if (BaseInputSource* own = _ownInput.get()) return own;
+    // The own source was removed since: a source added later in its place still counts.
     BaseInputSource* found = GetComponent<BaseInputSource>();
-    if (found == nullptr) found = sceneObject().AddComponent<BaseInputSource>();
     _ownInput = found;
     return found;
 }

@@ -16,8 +16,8 @@ class EventSystem;
 
 class StandaloneInputModule : public Behaviour {
 public:
-    /// The source read: the override when set, else a BaseInputSource on this object (made
-    /// on first use).
+    /// The source read: the override when set, else the BaseInputSource on this object (the
+    /// module adds one when it wakes, if the object has none). Never changes the scene.
     [[nodiscard]] BaseInputSource* input();
     [[nodiscard]] BaseInputSource* inputOverride() const { return _inputOverride.get(); }
     void inputOverride(BaseInputSource* source) { _inputOverride = source; }
@@ -29,6 +29,7 @@ public:
     /// True when pointer `pointerId` (any pointer for -1 when no mouse pointer is known) is over a UI object.
     [[nodiscard]] bool IsPointerOverGameObject(int pointerId) const;
 
+    void Awake() override;
     void OnDisable() override;
 
 private:

@@ -19,6 +19,8 @@ struct TextLabelFields {
     static void Describe(TypeBuilder<TextLabel>& type) {
         type.Base<Graphic>()
             .Property<std::string>("_text", [](const TextLabel& t) { return t._text; }, [](TextLabel& t, const std::string& v) { t.text(v); })
+            .Property<std::shared_ptr<Font>>("_font", [](const TextLabel& t) { return t._font; },
+                                             [](TextLabel& t, const std::shared_ptr<Font>& v) { t.font(v); })
             .Field("_fontSize", &TextLabel::_fontSize)
             .Field("_fontStyle", &TextLabel::_fontStyle)
             .Field("_alignment", &TextLabel::_alignment)

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/SceneObject.h"
-#include "engine/platform/Screen.h"
+#include "engine/device/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/Canvas.h"

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "framework/Extensions.h"
 
 using engine::Rect;

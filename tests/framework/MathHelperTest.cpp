@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/math/Mathf.h"
 #include "engine/testing/MathExpectations.h"
 #include "framework/MathHelper.h"

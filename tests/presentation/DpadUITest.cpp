@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Screen.h"
+#include "engine/device/Screen.h"
 #include "engine/testing/TestRuntime.h"
 #include "presentation/DpadUI.h"
 

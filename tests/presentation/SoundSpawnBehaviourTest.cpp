@@ -6,7 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/testing/TestRuntime.h"
 #include "presentation/SoundFacade.h"
 #include "presentation/SoundSpawnBehaviourBase.h"

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/testing/TestRuntime.h"
 #include "services/AppOpenCloseEvents.h"

@@ -13,7 +13,7 @@ using downloadtest::DownloadTest;
 
 namespace {
 
-std::string Fixture(const std::string& name) { return nettest::ReadFile(std::string(ISLE_TEST_DATA_DIR) + "/net/" + name); }
+std::string Fixture(const std::string& name) { return engine::testing::ReadFile(std::string(ISLE_TEST_DATA_DIR) + "/net/" + name); }
 
 }  // namespace
 
@@ -99,9 +99,9 @@ TEST_F(DownloadTest, CachesARemoteBodyWithItsHeadersAndReadsTheFreshCopyNextTime
     EXPECT_EQ(outcome.successes, 1);
     EXPECT_EQ(first->_pDownloadLocation(), DownloadLocation::REMOTE);
     EXPECT_EQ(first->_pResponseString(), "remote text");
-    EXPECT_EQ(nettest::ReadFile(first->localFilePath), "remote text");
+    EXPECT_EQ(engine::testing::ReadFile(first->localFilePath), "remote text");
     ASSERT_TRUE(first->hasLocalHeaderFile());
-    EXPECT_NE(nettest::ReadFile(first->localFilePath + "_headerInfo.txt").find("\"Cache-Control\":\"max-age=300\""),
+    EXPECT_NE(engine::testing::ReadFile(first->localFilePath + "_headerInfo.txt").find("\"Cache-Control\":\"max-age=300\""),
               std::string::npos);
     EXPECT_TRUE(Logged("DownloadRequest: Downloading local file from streaming assets"));
 
@@ -125,16 +125,16 @@ TEST_F(DownloadTest, ReplacesAStaleCachedCopyWithARemoteDownloadAndRewritesBothF
     });
     server.Start();
     auto request = Make("/data.txt");
-    nettest::WriteFile(request->localFilePath, "old");
-    nettest::WriteFile(request->localFilePath + "_headerInfo.txt", "{\r\n\t\"Cache-Control\":\"no-cache\"\r\n}");
+    engine::testing::WriteFile(request->localFilePath, "old");
+    engine::testing::WriteFile(request->localFilePath + "_headerInfo.txt", "{\r\n\t\"Cache-Control\":\"no-cache\"\r\n}");
 
     request->download();
     ASSERT_TRUE(RunUntilEnded());
 
     EXPECT_TRUE(Logged("DownloadRequest: Locally cached copy was out of date. Downloading remotely"));
     EXPECT_EQ(request->_pDownloadLocation(), DownloadLocation::REMOTE);
-    EXPECT_EQ(nettest::ReadFile(request->localFilePath), "new");
-    EXPECT_NE(nettest::ReadFile(request->localFilePath + "_headerInfo.txt").find("max-age=60"), std::string::npos);
+    EXPECT_EQ(engine::testing::ReadFile(request->localFilePath), "new");
+    EXPECT_NE(engine::testing::ReadFile(request->localFilePath + "_headerInfo.txt").find("max-age=60"), std::string::npos);
     EXPECT_FALSE(request->doLocalDownload);
 }
 
@@ -224,7 +224,7 @@ TEST_F(DownloadTest, TimesOutOnlyAfterMoreThanTheTimeOutWithoutProgressAndAborts
     request->maxAttempts = 0;
     request->download();
     // Frames of 0.25 s add up exactly: ten of them are exactly the 2.5 s time-out.
-    nettest::PumpUntil([] { return false; }, 0.05, [this] { runtime.StepFrames(1, 0.0); });
+    engine::testing::PumpUntil([] { return false; }, 0.05, [this] { runtime.StepFrames(1, 0.0); });
     runtime.StepFrames(10, 0.25);
     EXPECT_EQ(request->_pCurrentStatus(), DownloadStatus::DOWNLOADING);
     EXPECT_EQ(outcome.failures, 0);
@@ -251,7 +251,7 @@ TEST_F(DownloadTest, ARetryAbortsTheTransferItAbandonsAndANegativeTimeOutNeverFi
     runtime.StepFrames(11, 0.25);
     EXPECT_TRUE(Logged("DownloadRequest: Retrying download..."));
     EXPECT_EQ(engine::WebRequest::ActiveCount(), 1u);
-    ASSERT_TRUE(nettest::PumpUntil([&] { return hits == 2; }));
+    ASSERT_TRUE(engine::testing::PumpUntil([&] { return hits == 2; }));
 
     auto patient = Make<DownloadRequest_RemoteOnly>("/hold");
     patient->_requestTimeout = -1.0f;
@@ -302,7 +302,7 @@ TEST_F(DownloadTest, FallsBackFromAMissingPackagedCopyToTheUrlAndReadsAPackagedO
 
     outcome = {};
     auto packaged = Make<DownloadRequest>("/data.txt");
-    nettest::WriteFile(engine::Application::streamingAssetsPath() + "/" + packaged->fileName, "packaged");
+    engine::testing::WriteFile(engine::Application::streamingAssetsPath() + "/" + packaged->fileName, "packaged");
     packaged->download();
     ASSERT_TRUE(RunUntilEnded());
     EXPECT_EQ(packaged->_pDownloadLocation(), DownloadLocation::LOCAL_STREAMING);
@@ -335,8 +335,8 @@ TEST_F(DownloadTest, LocalOnlyReadsTheBundleALocalFileUrlNames) {
 
 TEST_F(DownloadTest, AFailureCallbackNeverLeavesTheStatusSucceeded) {
     const std::string path = runtime.dataFolder() + "/stale.txt";
-    nettest::WriteFile(path, "stale copy");
-    nettest::WriteFile(runtime.dataFolder() + "/stale_headerInfo.txt", "{\r\n\t\"Cache-Control\":\"max-age=0\"\r\n}");
+    engine::testing::WriteFile(path, "stale copy");
+    engine::testing::WriteFile(runtime.dataFolder() + "/stale_headerInfo.txt", "{\r\n\t\"Cache-Control\":\"max-age=0\"\r\n}");
 
     auto stale = Make<DownloadRequest_LocalOnly>("file://" + path);
     stale->download();

@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/testing/TestRuntime.h"
 #include "services/DownloadRequest.h"
-#include "tests/engine/net/NetTestSupport.h"
+#include "engine/testing/LoopbackServer.h"
 
 namespace downloadtest {
 
@@ -52,7 +52,7 @@ protected:
 
     /// Runs short frames until the watched request has ended; false after `seconds` of real time.
     bool RunUntilEnded(double seconds = 10.0) {
-        return nettest::PumpUntil([this] { return outcome.ended(); }, seconds, [this] { runtime.StepFrames(1, 0.001); });
+        return engine::testing::PumpUntil([this] { return outcome.ended(); }, seconds, [this] { runtime.StepFrames(1, 0.001); });
     }
 
     [[nodiscard]] static bool Logged(const std::string& text) {
@@ -65,10 +65,10 @@ protected:
     }
 
     engine::testing::TestRuntime runtime;
-    nettest::TempFolder packageFolder;
-    nettest::PackageFolder package{packageFolder.path.string()};
-    nettest::LoopbackServer server;
-    nettest::Gate gate;
+    engine::testing::TempFolder packageFolder;
+    engine::testing::PackageFolder package{packageFolder.path.string()};
+    engine::testing::LoopbackServer server;
+    engine::testing::Gate gate;
     Outcome outcome;
 };
 

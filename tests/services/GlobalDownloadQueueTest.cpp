@@ -14,7 +14,7 @@ protected:
     // A local-only request for a file of the runtime's data folder.
     std::shared_ptr<DownloadRequest_LocalOnly> LocalFile(const std::string& name) {
         const std::string path = runtime.dataFolder() + "/" + name;
-        nettest::WriteFile(path, name);
+        engine::testing::WriteFile(path, name);
         auto request = std::make_shared<DownloadRequest_LocalOnly>();
         request->requestUrl("file://" + path);
         request->doLocalHeaderInfo = false;
@@ -42,7 +42,7 @@ TEST_F(GlobalDownloadQueueTest, SendsQueuedDownloadsOneAfterAnotherUnderTheDefau
     runtime.StepFrames(1);
     EXPECT_EQ(first->_pCurrentStatus(), DownloadStatus::DOWNLOADING);
     EXPECT_EQ(second->_pCurrentStatus(), DownloadStatus::NOT_DOWNLOADING);
-    ASSERT_TRUE(nettest::PumpUntil([&] { return queue->IsAllDownloadsEnded(); }, 5.0, [&] { runtime.StepFrames(1); }));
+    ASSERT_TRUE(engine::testing::PumpUntil([&] { return queue->IsAllDownloadsEnded(); }, 5.0, [&] { runtime.StepFrames(1); }));
 
     EXPECT_EQ(first->_pResponseString(), "a.txt");
     EXPECT_EQ(second->_pResponseString(), "b.txt");

@@ -12,7 +12,7 @@
 #include "devtools/menu/TavikDebugMenuButton.h"
 #include "devtools/menu/TavikDebugMenuManager.h"
 #include "services/InternetTime.h"
-#include "tests/engine/net/NetTestSupport.h"
+#include "engine/testing/LoopbackServer.h"
 
 using engine::DateTime;
 using engine::DateTimeKind;
@@ -60,13 +60,13 @@ protected:
     }
 
     bool Frames(const std::function<bool()>& done) {
-        return nettest::PumpUntil(done, 5.0, [this] { runtime.StepFrames(1); });
+        return engine::testing::PumpUntil(done, 5.0, [this] { runtime.StepFrames(1); });
     }
     void AdvanceDevice(double seconds) { deviceTicks += TimeSpan::FromSeconds(seconds).Ticks(); }
 
     engine::testing::TestRuntime runtime;
-    nettest::LoopbackServer server;
-    nettest::Gate gate;
+    engine::testing::LoopbackServer server;
+    engine::testing::Gate gate;
     std::atomic<std::int64_t> deviceTicks = kDeviceStart.Ticks();
     std::atomic<int> hits = 0;
     std::atomic<bool> hold = false;
@@ -150,7 +150,7 @@ TEST_F(InternetTimeTest, RepeatsRequestsAfterEachPeriodOfUnscaledTime) {
         ASSERT_TRUE(Frames([] { return InternetTime::_pHasInternetTime() && engine::WebRequest::ActiveCount() == 0; }));
         runtime.StepSeconds(59.5, 0.25);
         // Frames that move no time let a request started by then reach the server.
-        nettest::PumpUntil([] { return false; }, 0.05, [this] { runtime.StepFrames(1, 0.0); });
+        engine::testing::PumpUntil([] { return false; }, 0.05, [this] { runtime.StepFrames(1, 0.0); });
         EXPECT_EQ(hits, 1) << row.period;
         runtime.StepSeconds(1.0, 0.25);
         ASSERT_TRUE(Frames([this, &row] { return hits == row.hitsAfterAMinute; })) << row.period;

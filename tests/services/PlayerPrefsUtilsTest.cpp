@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/prefs/Prefs.h"
 #include "services/PlayerPrefsValue.h"
 #include "engine/testing/TestRuntime.h"

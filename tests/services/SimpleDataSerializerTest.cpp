@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/testing/TestRuntime.h"
 
 namespace {

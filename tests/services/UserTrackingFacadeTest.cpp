@@ -5,7 +5,7 @@
 #include <regex>
 
 #include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/device/Device.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/testing/TestRuntime.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "services/WebRequestQueue.h"
 #include "engine/testing/TestRuntime.h"
 

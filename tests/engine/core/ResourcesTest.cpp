@@ -10,7 +10,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/core/Template.h"
 #include "engine/testing/TestRuntime.h"
 
@@ -221,4 +221,15 @@ TEST_F(ResourcesTest, AChangedDataPathStartsAFreshCache) {
     Application::dataPath(ISLE_ASSETS_DIR);
     EXPECT_EQ(Resources::Load<Tuning>("Data/Alpha"), nullptr);
     EXPECT_FALSE(alpha) << "assets of the old folder are released";
+}
+
+TEST_F(ResourcesTest, LoadsEveryTemplateOfAFolderAndBelowSortedByPath) {
+    std::vector<std::string> paths;
+    for (Template* found : Resources::LoadAllTemplates("Guests/Male")) paths.push_back(found->path());
+    // Sub/Broken can't be read and is left out; notes.txt is no template; Female is another folder.
+    EXPECT_EQ(paths, (std::vector<std::string>{"Guests/Male/A", "Guests/Male/B", "Guests/Male/Sub/C"}));
+    EXPECT_TRUE(Log::HasCaptured(LogType::Error,
+                                 "resources/Guests/Male/Sub/Broken.template.json: name: expected a string, got a number"));
+    EXPECT_TRUE(Resources::LoadAllTemplates("Guests/Nobody").empty());
+    EXPECT_TRUE(Resources::LoadAllTemplates("../Guests").empty());
 }

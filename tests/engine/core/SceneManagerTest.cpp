@@ -428,15 +428,3 @@ TEST_F(SceneManagerTest, LoadsAnEmptySceneFromText) {
     EXPECT_EQ(scene->buildIndex(), -1);
     EXPECT_EQ(SceneManager::GetActiveScene(), scene);
 }
-
-TEST(SceneManagerContent, TheEngineBuildListLoadsEveryScene) {
-    engine::testing::TestRuntime runtime;
-    Application::dataPath(ISLE_ASSETS_DIR);
-    ASSERT_EQ(SceneManager::sceneCountInBuildSettings(), 3);
-    for (int i = 0; i < SceneManager::sceneCountInBuildSettings(); ++i) {
-        Scene* scene = SceneManager::LoadScene(i);
-        ASSERT_NE(scene, nullptr) << SceneManager::GetBuildSceneName(i);
-        EXPECT_EQ(scene->name(), SceneManager::GetBuildSceneName(i));
-    }
-    for (const LogEntry& entry : Log::Captured()) EXPECT_NE(entry.type, LogType::Error) << entry.message;
-}

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/math/Random.h"
 
 using namespace engine;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/net/ContentBundle.h"
-#include "tests/engine/net/NetTestSupport.h"
+#include "engine/testing/LoopbackServer.h"
 #include "engine/testing/TestRuntime.h"
 
 using engine::ContentBundle;
@@ -25,7 +25,7 @@ std::optional<ContentBundle> OpenBytes(const std::vector<std::uint8_t>& bytes, s
 }  // namespace
 
 TEST(ContentBundle, RoundTripsEveryEntryThroughAFile) {
-    nettest::TempFolder folder;
+    engine::testing::TempFolder folder;
     const std::string path = folder.File(std::string("Island") + std::string(ContentBundle::FILE_EXTENSION));
     std::string error;
     ASSERT_TRUE(SampleBundle().WriteFile(path, error)) << error;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/engine/net/NetTestSupport.h"
+#include "engine/testing/LoopbackServer.h"
 #include "engine/net/Url.h"
 
 using engine::Url;
@@ -29,8 +29,8 @@ TEST(Url, UnescapesPlusAsSpaceAndKeepsMalformedPercentSequences) {
 }
 
 TEST(Url, MapsLocalUrlsToFilesAndRefusesOthers) {
-    nettest::PackageFolder folder("/pkg");
-    const std::string package = nettest::PackageFolder::UrlPrefix();
+    engine::testing::PackageFolder folder("/pkg");
+    const std::string package = engine::testing::PackageFolder::UrlPrefix();
     struct Row {
         std::string url;
         std::string path;  // empty: refused

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/net/Url.h"
 #include "engine/net/WebRequest.h"
 #include "engine/testing/TestRuntime.h"
-#include "tests/engine/net/NetTestSupport.h"
+#include "engine/testing/LoopbackServer.h"
 
 using engine::WebRequest;
 using engine::WebRequestResult;
@@ -16,10 +16,10 @@ class WebRequestTest : public engine::testing::RuntimeTest {
 protected:
     void TearDown() override { server.Stop(); }
 
-    nettest::LoopbackServer server;
+    engine::testing::LoopbackServer server;
 };
 
-std::string Fixture(const std::string& name) { return nettest::ReadFile(std::string(ISLE_TEST_DATA_DIR) + "/net/" + name); }
+std::string Fixture(const std::string& name) { return engine::testing::ReadFile(std::string(ISLE_TEST_DATA_DIR) + "/net/" + name); }
 
 std::size_t IndexOfHeader(const WebRequest& request, const std::string& name) {
     const auto& headers = request.responseHeaders();
@@ -43,7 +43,7 @@ TEST_F(WebRequestTest, GetsTextWithResponseHeadersInOrderAndLooksThemUpIgnoringC
     auto request = WebRequest::Get(server.Url("/hello"));
     ASSERT_TRUE(request->Send());
     EXPECT_FALSE(request->Send());  // a request goes out once
-    ASSERT_TRUE(nettest::Finish(request));
+    ASSERT_TRUE(engine::testing::Finish(request));
 
     EXPECT_EQ(request->result(), WebRequestResult::Success);
     EXPECT_EQ(request->responseCode(), 200);
@@ -75,7 +75,7 @@ TEST_F(WebRequestTest, SendsRequestHeadersInTheOrderSetAndRefusesInjectedLines) 
     EXPECT_FALSE(request->SetRequestHeader("X-Safe", "a\r\nX-Evil: 1"));
     EXPECT_FALSE(request->SetRequestHeader("X-Evil: 1\r\nX-Other", "b"));
     request->Send();
-    ASSERT_TRUE(nettest::Finish(request));
+    ASSERT_TRUE(engine::testing::Finish(request));
 
     EXPECT_EQ(request->text(), "one,two,|0");
 }
@@ -91,7 +91,7 @@ TEST_F(WebRequestTest, PostsFormFieldsUrlEncodedInOrder) {
     auto request = WebRequest::PostForm(server.Url("/form"), fields);
     EXPECT_EQ(request->method(), "POST");
     request->Send();
-    ASSERT_TRUE(nettest::Finish(request));
+    ASSERT_TRUE(engine::testing::Finish(request));
 
     EXPECT_EQ(request->result(), WebRequestResult::Success);
     EXPECT_EQ(request->text(), "application/x-www-form-urlencoded|a=1&b=x%20y%26z%3D%C3%A9|x y&z=é");
@@ -109,7 +109,7 @@ TEST_F(WebRequestTest, PostsARawBodyWithItsContentTypeAndReportsUploadProgress) 
     auto request = WebRequest::PostRaw(server.Url("/raw"), body, "application/json");
     EXPECT_FLOAT_EQ(request->uploadProgress(), 0.0f);
     request->Send();
-    ASSERT_TRUE(nettest::Finish(request));
+    ASSERT_TRUE(engine::testing::Finish(request));
 
     EXPECT_EQ(request->text(), "application/json|" + std::to_string(body.size()) + "|{\"big\":true,");
     EXPECT_EQ(request->uploadedBytes(), body.size());
@@ -135,7 +135,7 @@ TEST_F(WebRequestTest, TreatsHttpStatusesFromFourHundredAsErrorsAndKeepsTheirBod
     for (const Row& row : rows) {
         auto request = WebRequest::Get(server.Url("/status/" + std::to_string(row.status)));
         request->Send();
-        ASSERT_TRUE(nettest::Finish(request)) << row.status;
+        ASSERT_TRUE(engine::testing::Finish(request)) << row.status;
         EXPECT_EQ(request->result(), row.result) << row.status;
         EXPECT_EQ(request->hasError(), row.result != WebRequestResult::Success) << row.status;
         EXPECT_EQ(request->error(), row.error) << row.status;
@@ -151,7 +151,7 @@ TEST_F(WebRequestTest, ReportsAConnectionErrorWithText) {
 
     auto request = WebRequest::Get("http://127.0.0.1:" + std::to_string(closedPort) + "/");
     request->Send();
-    ASSERT_TRUE(nettest::Finish(request));
+    ASSERT_TRUE(engine::testing::Finish(request));
 
     EXPECT_EQ(request->result(), WebRequestResult::ConnectionError);
     EXPECT_FALSE(request->error().empty());
@@ -166,7 +166,7 @@ TEST_F(WebRequestTest, RefusesARedirectToALocalFile) {
 
     auto request = WebRequest::Get(server.Url("/sneaky"));
     request->Send();
-    ASSERT_TRUE(nettest::Finish(request));
+    ASSERT_TRUE(engine::testing::Finish(request));
 
     EXPECT_EQ(request->result(), WebRequestResult::ConnectionError);
     EXPECT_TRUE(request->bytes().empty() || request->text().find("root:") == std::string_view::npos);
@@ -194,13 +194,13 @@ protected:
         WebRequestTest::TearDown();
     }
 
-    nettest::Gate gate;
+    engine::testing::Gate gate;
 };
 
 TEST_F(HeldResponseTest, ReportsDownloadProgressAndTheTimeSinceBytesLastMoved) {
     auto request = WebRequest::Get(server.Url("/held"));
     request->Send();
-    ASSERT_TRUE(nettest::PumpUntil([&] { return request->downloadedBytes() >= HALF; }));
+    ASSERT_TRUE(engine::testing::PumpUntil([&] { return request->downloadedBytes() >= HALF; }));
 
     EXPECT_FLOAT_EQ(request->downloadProgress(), 0.5f);
     EXPECT_FALSE(request->isDone());
@@ -209,7 +209,7 @@ TEST_F(HeldResponseTest, ReportsDownloadProgressAndTheTimeSinceBytesLastMoved) {
     EXPECT_GE(request->secondsSinceProgress(), 0.025);
 
     gate.Open();
-    ASSERT_TRUE(nettest::Finish(request));
+    ASSERT_TRUE(engine::testing::Finish(request));
     EXPECT_EQ(request->result(), WebRequestResult::Success);
     EXPECT_EQ(request->bytes().size(), 2 * HALF);
     EXPECT_FLOAT_EQ(request->downloadProgress(), 1.0f);
@@ -221,7 +221,7 @@ TEST_F(HeldResponseTest, AbortStopsTheTransferAndCompletesOnceAtTheNextStep) {
     int completions = 0;
     request->OnCompleted([&](engine::AsyncOperation&) { ++completions; });
     request->Send();
-    ASSERT_TRUE(nettest::PumpUntil([&] { return request->downloadedBytes() >= HALF; }));
+    ASSERT_TRUE(engine::testing::PumpUntil([&] { return request->downloadedBytes() >= HALF; }));
 
     request->Abort();
     EXPECT_EQ(request->result(), WebRequestResult::Aborted);
@@ -239,7 +239,7 @@ TEST_F(HeldResponseTest, AbortStopsTheTransferAndCompletesOnceAtTheNextStep) {
 TEST_F(HeldResponseTest, DroppingTheLastOwnerAbortsTheTransfer) {
     auto request = WebRequest::Get(server.Url("/held"));
     request->Send();
-    ASSERT_TRUE(nettest::PumpUntil([&] { return request->downloadedBytes() >= HALF; }));
+    ASSERT_TRUE(engine::testing::PumpUntil([&] { return request->downloadedBytes() >= HALF; }));
 
     request.reset();
     EXPECT_EQ(WebRequest::ActiveCount(), 0u);
@@ -247,8 +247,8 @@ TEST_F(HeldResponseTest, DroppingTheLastOwnerAbortsTheTransfer) {
 }
 
 TEST_F(WebRequestTest, RaisesCompletionInsideTheFrameStepNotInsideSend) {
-    nettest::TempFolder folder;
-    nettest::WriteFile(folder.File("a.txt"), "local");
+    engine::testing::TempFolder folder;
+    engine::testing::WriteFile(folder.File("a.txt"), "local");
     auto request = WebRequest::Get(std::string(engine::Url::FILE_PREFIX) + folder.File("a.txt"));
     int completions = 0;
     request->OnCompleted([&](engine::AsyncOperation& operation) {
@@ -262,15 +262,15 @@ TEST_F(WebRequestTest, RaisesCompletionInsideTheFrameStepNotInsideSend) {
 }
 
 TEST_F(WebRequestTest, ReadsLocalFileUrlsAndReportsMissingFiles) {
-    nettest::TempFolder folder;
-    nettest::WriteFile(folder.File("cache/data_file"), "cached body");
+    engine::testing::TempFolder folder;
+    engine::testing::WriteFile(folder.File("cache/data_file"), "cached body");
 
     auto found = WebRequest::Get("file://" + folder.File("cache/data_file"));
     auto missing = WebRequest::Get("file://" + folder.File("cache/none"));
     found->Send();
     missing->Send();
-    ASSERT_TRUE(nettest::Finish(found));
-    ASSERT_TRUE(nettest::Finish(missing));
+    ASSERT_TRUE(engine::testing::Finish(found));
+    ASSERT_TRUE(engine::testing::Finish(missing));
 
     EXPECT_EQ(found->result(), WebRequestResult::Success);
     EXPECT_EQ(found->text(), "cached body");
@@ -280,15 +280,15 @@ TEST_F(WebRequestTest, ReadsLocalFileUrlsAndReportsMissingFiles) {
 }
 
 TEST_F(WebRequestTest, ReadsPackagedFileUrlsFromTheStreamingFolderOnly) {
-    nettest::TempFolder folder;
-    nettest::PackageFolder package(folder.path.string());
-    nettest::WriteFile(folder.File("streaming/Android/scene.txt"), "packaged");
-    nettest::WriteFile(folder.File("secret.txt"), "secret");
-    const std::string prefix = nettest::PackageFolder::UrlPrefix();
+    engine::testing::TempFolder folder;
+    engine::testing::PackageFolder package(folder.path.string());
+    engine::testing::WriteFile(folder.File("streaming/Android/scene.txt"), "packaged");
+    engine::testing::WriteFile(folder.File("secret.txt"), "secret");
+    const std::string prefix = engine::testing::PackageFolder::UrlPrefix();
 
     auto packaged = WebRequest::Get(prefix + "Android/scene.txt");
     packaged->Send();
-    ASSERT_TRUE(nettest::Finish(packaged));
+    ASSERT_TRUE(engine::testing::Finish(packaged));
     EXPECT_EQ(packaged->result(), WebRequestResult::Success);
     EXPECT_EQ(packaged->text(), "packaged");
 
@@ -299,7 +299,7 @@ TEST_F(WebRequestTest, ReadsPackagedFileUrlsFromTheStreamingFolderOnly) {
     for (const auto& url : refused) {
         auto request = WebRequest::Get(url);
         request->Send();
-        ASSERT_TRUE(nettest::Finish(request)) << url;
+        ASSERT_TRUE(engine::testing::Finish(request)) << url;
         EXPECT_EQ(request->result(), WebRequestResult::ConnectionError) << url;
         EXPECT_TRUE(request->bytes().empty()) << url;
     }
@@ -321,8 +321,8 @@ TEST_F(WebRequestTest, DecodesATextureAndRefusesBytesThatAreNoImage) {
     broken->SetResponseKind(WebResponseKind::Texture);
     image->Send();
     broken->Send();
-    ASSERT_TRUE(nettest::Finish(image));
-    ASSERT_TRUE(nettest::Finish(broken));
+    ASSERT_TRUE(engine::testing::Finish(image));
+    ASSERT_TRUE(engine::testing::Finish(broken));
 
     ASSERT_NE(image->texture(), nullptr);
     const engine::ImageData& pixels = *image->texture();
@@ -357,8 +357,8 @@ TEST_F(WebRequestTest, OpensABundleResponseAndRefusesADamagedOne) {
     bad->SetResponseKind(WebResponseKind::Bundle);
     ok->Send();
     bad->Send();
-    ASSERT_TRUE(nettest::Finish(ok));
-    ASSERT_TRUE(nettest::Finish(bad));
+    ASSERT_TRUE(engine::testing::Finish(ok));
+    ASSERT_TRUE(engine::testing::Finish(bad));
 
     ASSERT_NE(ok->bundle(), nullptr);
     EXPECT_EQ(ok->bundle()->FindText("Island"), R"({"objects":[]})");
@@ -369,8 +369,8 @@ TEST_F(WebRequestTest, OpensABundleResponseAndRefusesADamagedOne) {
 
 TEST(WebRequestFrame, AdvancesInTheRuntimeFrameWithoutBeingCalled) {
     engine::testing::TestRuntime runtime;
-    nettest::TempFolder folder;
-    nettest::WriteFile(folder.File("a.txt"), "local");
+    engine::testing::TempFolder folder;
+    engine::testing::WriteFile(folder.File("a.txt"), "local");
     auto request = WebRequest::Get("file://" + folder.File("a.txt"));
     request->Send();
 

@@ -18,7 +18,7 @@
 #include "engine/gui/GUISkin.h"
 #include "engine/gui/GuiGLRenderer.h"
 #include "engine/platform/DriverAllocations.h"
-#include "engine/platform/Screen.h"
+#include "engine/device/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/render/RenderDevice.h"

@@ -8,8 +8,10 @@
 
 #include "tests/engine/ui/UiTestSupport.h"
 #include "engine/platform/DriverAllocations.h"
-#include "engine/platform/Screen.h"
+#include "engine/device/Screen.h"
 #include "engine/core/Application.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneFile.h"
 #include "engine/core/Behaviour.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowLoop.h"
@@ -125,6 +127,21 @@ TEST_F(WindowRender, DrawsALitBoxAndAnOverlayCanvasWithAFilledImageAndText) {
     EXPECT_GT(white, 2000);
     EXPECT_TRUE(Near(PixelAt(515, 915), {26, 51, 102}));  // right of the short text
     Window::SwapBuffers();
+}
+
+// The same scene file the loader tests read: a cube with an unlit teal material file, a
+// model with its own base colours, and a yellow sprite image on the HUD.
+TEST_F(WindowRender, DrawsASceneFileWithAMaterialFileCubeAndASpriteImage) {
+    Application::dataPath(ISLE_TEST_DATA_DIR);
+    const auto text = SceneFile::ReadFile(std::string(ISLE_TEST_DATA_DIR) + "/scenes/Content.scene.json");
+    ASSERT_TRUE(text.has_value());
+    ASSERT_NE(SceneManager::LoadSceneFromText("Content", *text), nullptr);
+    runtime.StepFrames(2);
+    const int w = Screen::width(), h = Screen::height();
+    EXPECT_TRUE(Near(PixelAt(w / 2, h / 2), {0, 128, 128}, 8)) << "the cube's teal";
+    EXPECT_TRUE(Near(PixelAt(20 + 50, 20 + 50), {255, 255, 0}, 8)) << "the sprite's yellow";
+    EXPECT_TRUE(Near(PixelAt(w - 10, h / 2), {26, 51, 102})) << "background beside them";
+    Application::dataPath(ISLE_ASSETS_DIR);
 }
 
 TEST_F(WindowRender, ARenderTextureClearedThroughGLReadsBackItsColour) {

@@ -10,7 +10,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/testing/TestRuntime.h"
 
 namespace fs = std::filesystem;

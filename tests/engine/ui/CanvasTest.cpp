@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "UiTestSupport.h"
+#include "engine/device/Screen.h"
 #include "tests/engine/ui/UiTestSupport.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderDevice.h"

@@ -1,9 +1,9 @@
-#include "engine/platform/Screen.h"
+#include "engine/device/Screen.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 
 namespace engine {
 

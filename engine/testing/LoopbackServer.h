@@ -1,6 +1,7 @@
 #pragma once
-// Shared by the HTTP tests: a loopback server on 127.0.0.1, a temporary folder, and a pump
-// that steps the HTTP client until a condition holds or a deadline passes.
+// The test kit's HTTP side, for the engine's and the services' download tests: a loopback
+// server on 127.0.0.1, a temporary folder, the packaged-content folder, and a pump that steps
+// the HTTP client until a condition holds or a deadline passes.
 
 #include <httplib.h>
 
@@ -17,7 +18,7 @@
 #include "engine/core/Application.h"
 #include "engine/net/WebRequest.h"
 
-namespace nettest {
+namespace engine::testing {
 
 /// An HTTP server on a free loopback port; add routes through `server` before Start().
 class LoopbackServer {
@@ -136,4 +137,4 @@ private:
     bool _open = false;
 };
 
-}  // namespace nettest
+}  // namespace engine::testing

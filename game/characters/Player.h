@@ -1,0 +1,137 @@
+#pragma once
+// The character the person holding the phone steers: takes the joystick's vector, walks
+// through the character controller, keeps its state and the camera state that goes with it,
+// and saves its position. Rivals of the paint match derive from it.
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+class Animator;
+class CharacterController;
+class Material;
+class NavMeshAgent;
+class SkinnedMeshRenderer;
+class Transform;
+}  // namespace engine
+
+class MatchArea;
+
+class Player : public engine::Behaviour {
+public:
+    enum class PlayerState { Unknown = 0, Movement = 1 };
+    /// The camera scene-state id handed to the camera director.
+    enum class CameraGameState { Unknown = 0, Movement = 1, Cutscene = 2, Shop = 3 };
+    enum class PlayerIslandLocation {
+        Unknown = 0, Top = 1, Right = 2, Bottom = 3, Left = 4, TopRight = 5, BottomRight = 6, BottomLeft = 7, TopLeft = 8
+    };
+    enum class AttackType { Unknown = 0, RisingSlam = 1, Punch = 2 };
+
+    static constexpr const char* DEBUG_LOG_PREFIX = "[Player] ";
+    /// Joystick length in screen pixels that gives full speed.
+    static constexpr float MAX_PIXEL_DISTANCE = 15.0f;
+    /// Length of the tile ray in world units.
+    static constexpr float CHUNK_RAY_DIST = 5.0f;
+    static constexpr float ATTACK_RATE = 1.0f;
+    static constexpr int ATTACK_DAMAGE = 2;
+    /// Walking speed at full joystick, units per second.
+    static constexpr float MOVE_SPEED = 12.0f;
+    /// Seconds between autosaves.
+    static constexpr float AUTOSAVE_INTERVAL = 3.0f;
+
+    /// A punch-scale tween of the character runs.
+    static bool TWEENING;
+    /// Grabbing is blocked while a stage pair is matched.
+    static bool GRABBING_BLOCKED;
+    /// The first character created; never cleared.
+    static engine::Ref<Player> _instance;
+
+    // --- Static accessors (act on _instance) ---
+    /// Joystick vector in screen pixels; divided by 15 and capped at length 1, screen up -> z.
+    static void UpdateMoveDirection(const engine::Vector3& direction);
+    [[nodiscard]] static engine::Vector3 GetDesiredMoveDirection();
+    /// The character's transform, else that of the scene object named "Player", else null.
+    [[nodiscard]] static engine::Transform* GetTransform();
+    [[nodiscard]] static engine::Animator* GetAnimator();
+    [[nodiscard]] static CameraGameState GetCameraGameState();
+    [[nodiscard]] static PlayerState GetPlayerGameState();
+    /// The character controller's radius, or 0.5 without a character.
+    [[nodiscard]] static float GetRadius();
+    /// Stops any scripted walk where the character stands and clears "RUN".
+    static void OnStopMovement();
+    static void AnimIdle();
+    static void AnimWin();
+    static void AnimWave();
+
+    // --- Instance operations ---
+    void Init();
+    /// Moves to `newState`; see the source for the queueing while camera edits pause updates.
+    void ChangeState(PlayerState newState, CameraGameState newCameraState = CameraGameState::Unknown);
+    /// Writes the position under "playerX", "playerY" and "playerZ".
+    void Save();
+    /// Restores the stored position when there is one; a stored position that is not finite is ignored.
+    void Load();
+    /// Saves every 3 seconds and puts a fallen character back on the island.
+    engine::Routine Autosave();
+    void Warp(const engine::Vector3& warpPos);
+    [[nodiscard]] int GetPlayerIndex() const { return _playerIndex; }
+    /// The transform stands in the middle half of the main camera's width, in front of it.
+    [[nodiscard]] bool IsTransformVisible(const engine::Transform& target) const;
+
+    // --- Scene data ---
+    engine::Ref<engine::Animator> _animator;
+    bool _isAIControlled = false;
+    int _playerIndex = 0;
+    bool _saveInventory = true;
+    engine::Ref<engine::CharacterController> _characterController;
+    engine::Ref<engine::NavMeshAgent> _navMeshAgent;
+    engine::Ref<engine::SkinnedMeshRenderer> skinnedMeshRend;
+    /// While set the character does not move (the paint match's cut-scenes).
+    bool _cutSceneActive = false;
+    bool _aiActive = false;
+
+    // --- State ---
+    PlayerState _playerState = PlayerState::Unknown;
+    CameraGameState _cameraState = CameraGameState::Unknown;
+    PlayerIslandLocation _playerIslandLocation = PlayerIslandLocation::Unknown;
+    /// Desired move direction in world space, length 0..1, y always 0.
+    engine::Vector3 _moveDirection;
+    float _buySpeed = 1.0f;
+    engine::Vector3 _lastIslandLocationPos;
+    bool _isDead = false;
+    int _health = 20;
+    int _MaxHealth = 20;
+    engine::Ref<engine::SkinnedMeshRenderer> _skinnedMeshRend;
+    std::shared_ptr<engine::Material> _mainMaterial;
+    engine::Ref<MatchArea> _matchArea;
+    bool _hasRespawned = false;
+    engine::Color _baseMainMaterialColor;
+    float _hitTime = 0.0f;
+    float _attackTime = 0.0f;
+    AttackType _attackType = AttackType::Unknown;
+    float _throwAnimTime = 0.0f;
+    float _throwBackSwingTime = 0.0f;
+    float _grabCooldownTime = 0.0f;
+    /// Countdown from a grab to its throw; slows the character meanwhile.
+    float _throwToMatchAreaTime = 0.0f;
+    float _thrownBounceTime = 1.0f;
+    float _NPCGetUpAnimTime = 0.0f;
+    float _prevYawAngle = 0.0f;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    /// Physics step; an override must call this.
+    void FixedUpdate() override;
+    /// Per frame; an override must call this.
+    void Update() override;
+
+private:
+    void FallCheck();
+    void FaceStage();
+};

@@ -1,0 +1,218 @@
+#include "game/characters/Player.h"
+
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/testing/MathExpectations.h"
+#include "engine/testing/TestRuntime.h"
+#include "game/characters/CameraManager.h"
+#include "game/characters/MatchArea.h"
+#include "services/SaveDataFacade.h"
+
+using engine::Vector3;
+using TavikEngine::SaveData::SaveDataFacade;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 50.0;
+
+// Each test makes its own runtime; the tables make one per row.
+class PlayerTest : public ::testing::Test {
+protected:
+    // A wide floor whose top is y = 0, so the character walks instead of falling.
+    void AddFloor() {
+        engine::SceneObject* floor = engine::SceneObject::Create("Floor");
+        floor->transform().position({0.0f, -0.5f, 0.0f});
+        floor->AddComponent<engine::BoxCollider>()->size({400.0f, 1.0f, 400.0f});
+    }
+
+    // A character standing at `position` (capsule centre; feet one unit lower).
+    Player* AddPlayer(const Vector3& position = {0.0f, 1.0f, 0.0f}) {
+        engine::SceneObject* object = engine::SceneObject::Create("Player");
+        object->tag("Player");
+        object->transform().position(position);
+        auto* controller = object->AddComponent<engine::CharacterController>();
+        auto* player = object->AddComponent<Player>();
+        player->_characterController = controller;
+        return player;
+    }
+
+    static Vector3 Horizontal(const Vector3& v) { return {v.x, 0.0f, v.z}; }
+};
+
+TEST_F(PlayerTest, WalksAtTwelveUnitsPerSecondAtFullJoystickAndSlowerBetweenGrabAndThrow) {
+    // Joystick lengths below 15 pixels scale the speed; 15 and above is full speed. The throw
+    // countdown divides the speed by 3t + 1 (1.25 at the moment of a grab).
+    struct Row {
+        Vector3 joystick;
+        float throwCountdown;
+        Vector3 expectedVelocity;
+    };
+    const Row rows[] = {
+        {{7.5f, 0.0f, 0.0f}, 0.0f, {6.0f, 0.0f, 0.0f}},                 // half deflection
+        {{15.0f, 0.0f, 0.0f}, 0.0f, {12.0f, 0.0f, 0.0f}},               // exactly full
+        {{0.0f, 300.0f, 0.0f}, 0.0f, {0.0f, 0.0f, 12.0f}},              // far past full, screen up is world z
+        {{30.0f, 40.0f, 0.0f}, 0.0f, {7.2f, 0.0f, 9.6f}},               // diagonal, capped at length 1
+        {{15.0f, 0.0f, 0.0f}, 1.25f, {12.0f / 4.75f, 0.0f, 0.0f}},      // just grabbed
+        {{0.0f, 0.0f, 0.0f}, 0.0f, {0.0f, 0.0f, 0.0f}},                 // stick released
+    };
+    for (const Row& row : rows) {
+        engine::testing::TestRuntime runtime;
+        AddFloor();
+        Player* player = AddPlayer();
+        player->_throwToMatchAreaTime = row.throwCountdown;
+        runtime.StepFrames(2, kFrame);
+        Player::UpdateMoveDirection(row.joystick);
+        const Vector3 start = player->transform().position();
+        runtime.StepFrames(25, kFrame);
+        const Vector3 velocity = (Horizontal(player->transform().position()) - Horizontal(start)) * 2.0f;
+        SCOPED_TRACE(row.joystick.ToString());
+        engine::testing::ExpectNear(row.expectedVelocity, velocity, 0.05f);
+        EXPECT_NEAR(player->transform().position().y, 1.0f, 0.05f) << "stands on the floor";
+    }
+}
+
+TEST_F(PlayerTest, FacesTheStickAndKeepsItsFacingWhenTheStickIsReleased) {
+    engine::testing::TestRuntime runtime;
+    AddFloor();
+    Player* player = AddPlayer();
+    runtime.StepFrames(1, kFrame);
+    Player::UpdateMoveDirection({15.0f, 0.0f, 0.0f});
+    runtime.StepFrames(3, kFrame);
+    engine::testing::ExpectNear({1.0f, 0.0f, 0.0f}, player->transform().forward());
+    Player::UpdateMoveDirection({});
+    const Vector3 stopped = player->transform().position();
+    runtime.StepFrames(10, kFrame);
+    engine::testing::ExpectNear({1.0f, 0.0f, 0.0f}, player->transform().forward());
+    engine::testing::ExpectNear(stopped, player->transform().position(), 1e-3f);
+}
+
+TEST_F(PlayerTest, NeitherMovesNorFallsWhileAStagePairIsMatched) {
+    engine::testing::TestRuntime runtime;
+    Player* player = AddPlayer({0.0f, 5.0f, 0.0f});  // no floor: it would fall
+    runtime.StepFrames(1, kFrame);
+    MatchArea::MATCHING_IN_PROGRESS = true;
+    Player::UpdateMoveDirection({15.0f, 0.0f, 0.0f});
+    const Vector3 start = player->transform().position();
+    runtime.StepFrames(20, kFrame);
+    engine::testing::ExpectNear(start, player->transform().position());
+}
+
+TEST_F(PlayerTest, TheFirstCharacterCreatedStaysTheInstance) {
+    engine::testing::TestRuntime runtime;
+    Player* first = AddPlayer();
+    AddPlayer({5.0f, 1.0f, 0.0f});
+    EXPECT_EQ(Player::_instance.get(), first);
+    EXPECT_EQ(Player::GetTransform(), &first->transform());
+    EXPECT_FLOAT_EQ(Player::GetRadius(), 0.5f);
+}
+
+TEST_F(PlayerTest, WithoutACharacterTheAccessorsFallBackToTheNamedObjectAndDefaults) {
+    engine::testing::TestRuntime runtime;
+    engine::SceneObject* named = engine::SceneObject::Create("Player");
+    EXPECT_EQ(Player::GetTransform(), &named->transform());
+    EXPECT_FLOAT_EQ(Player::GetRadius(), 0.5f);
+    Player::UpdateMoveDirection({15.0f, 0.0f, 0.0f});  // no character: ignored
+    EXPECT_EQ(Player::GetDesiredMoveDirection(), Vector3{});
+}
+
+TEST_F(PlayerTest, AutosavesThePositionThreeSecondsAfterStartAndEveryThreeSecondsAfter) {
+    engine::testing::TestRuntime runtime;
+    AddFloor();
+    Player* player = AddPlayer({2.0f, 1.0f, 3.0f});
+    runtime.StepSeconds(2.9, kFrame);
+    EXPECT_FALSE(SaveDataFacade::HasKey("playerX")) << "a fresh save keeps the scene position until the first autosave";
+    runtime.StepSeconds(0.2, kFrame);
+    ASSERT_TRUE(SaveDataFacade::HasKey("playerX"));
+    EXPECT_FLOAT_EQ(SaveDataFacade::GetFloat("playerX"), 2.0f);
+    EXPECT_NEAR(SaveDataFacade::GetFloat("playerY"), 1.0f, 0.05f);
+    EXPECT_FLOAT_EQ(SaveDataFacade::GetFloat("playerZ"), 3.0f);
+
+    Player::UpdateMoveDirection({15.0f, 0.0f, 0.0f});
+    runtime.StepSeconds(1.0, kFrame);
+    Player::UpdateMoveDirection({});
+    const float walkedTo = player->transform().position().x;
+    EXPECT_FLOAT_EQ(SaveDataFacade::GetFloat("playerX"), 2.0f) << "nothing is written between autosaves";
+    runtime.StepSeconds(2.0, kFrame);
+    EXPECT_FLOAT_EQ(SaveDataFacade::GetFloat("playerX"), walkedTo);
+}
+
+TEST_F(PlayerTest, StartsAtTheStoredPosition) {
+    engine::testing::TestRuntime runtime;
+    SaveDataFacade::SetFloat("playerX", 10.0f);
+    SaveDataFacade::SetFloat("playerY", 1.0f);
+    SaveDataFacade::SetFloat("playerZ", -4.0f);
+    AddFloor();
+    Player* player = AddPlayer({0.0f, 1.0f, 0.0f});
+    runtime.StepFrames(1, kFrame);
+    engine::testing::ExpectNear({10.0f, 1.0f, -4.0f}, player->transform().position(), 0.05f);
+}
+
+TEST_F(PlayerTest, IgnoresAStoredPositionThatIsNotFinite) {
+    // A damaged save must not put the character at NaN or infinity; the scene's start is kept.
+    const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity()};
+    for (float value : bad) {
+        engine::testing::TestRuntime runtime;
+        SaveDataFacade::SetFloat("playerX", 10.0f);
+        SaveDataFacade::SetFloat("playerY", value);
+        SaveDataFacade::SetFloat("playerZ", -4.0f);
+        AddFloor();
+        Player* player = AddPlayer({2.0f, 1.0f, 3.0f});
+        runtime.StepFrames(1, kFrame);
+        SCOPED_TRACE(value);
+        engine::testing::ExpectNear({2.0f, 1.0f, 3.0f}, player->transform().position(), 0.05f);
+        bool warned = false;
+        for (const auto& entry : engine::Log::Captured()) {
+            warned |= entry.type == engine::LogType::Warning && entry.message.find("not finite") != std::string::npos;
+        }
+        EXPECT_TRUE(warned);
+    }
+}
+
+TEST_F(PlayerTest, AFallenCharacterIsPutBackAboveTheCentreAtTheNextFallCheck) {
+    engine::testing::TestRuntime runtime;
+    Player* player = AddPlayer({20.0f, 1.0f, 20.0f});  // no floor: it falls below the floor height
+    runtime.StepSeconds(2.9, kFrame);
+    EXPECT_LT(player->transform().position().y, 0.0f);
+    runtime.StepSeconds(0.15, kFrame);
+    // Put at (0, floor + 3, 0) by the check after the 3-second save, then falling again.
+    const Vector3 at = player->transform().position();
+    EXPECT_FLOAT_EQ(at.x, 0.0f);
+    EXPECT_FLOAT_EQ(at.z, 0.0f);
+    EXPECT_NEAR(at.y, 0.08f + 3.0f, 1.5f);
+}
+
+TEST_F(PlayerTest, FallCheckAlsoRunsAtStart) {
+    engine::testing::TestRuntime runtime;
+    Player* player = AddPlayer({5.0f, -10.0f, 5.0f});
+    runtime.StepFrames(1, kFrame);
+    EXPECT_FLOAT_EQ(player->transform().position().x, 0.0f);
+    EXPECT_NEAR(player->transform().position().y, 3.08f, 0.5f);
+}
+
+TEST_F(PlayerTest, ChangeStateIgnoresRepeatsAndQueuesOnlyTheFirstRequestWhileCameraEditsPause) {
+    engine::testing::TestRuntime runtime;
+    Player* player = AddPlayer();
+    runtime.StepFrames(1, kFrame);
+    EXPECT_EQ(player->_playerState, Player::PlayerState::Movement);
+    EXPECT_EQ(player->_cameraState, Player::CameraGameState::Movement);
+
+    player->_playerState = Player::PlayerState::Unknown;
+    CameraManager::PAUSE_GAMESTATE_UPDATES = true;
+    player->ChangeState(Player::PlayerState::Movement, Player::CameraGameState::Shop);
+    player->ChangeState(Player::PlayerState::Movement, Player::CameraGameState::Cutscene);
+    EXPECT_EQ(player->_playerState, Player::PlayerState::Unknown);
+    EXPECT_EQ(CameraManager::DESIRED_NEXT_PLAYERSTATE, Player::PlayerState::Movement);
+    EXPECT_EQ(CameraManager::DESIRED_NEXT_GAMESTATE, Player::CameraGameState::Shop);
+}
+
+}  // namespace
