@@ -143,7 +143,9 @@ bool ReadIndices(const tinygltf::Model& model, int index, std::vector<std::uint3
         if (view.buffer < 0 || static_cast<std::size_t>(view.buffer) >= model.buffers.size()) return problem = "buffer out of range", false;
         const std::vector<unsigned char>& data = model.buffers[static_cast<std::size_t>(view.buffer)].data;
         const std::size_t start = view.byteOffset + accessor.byteOffset;
-        if (start + accessor.count * 4 > data.size()) return problem = "indices read past their buffer", false;
+        if (start + accessor.count * 4 > data.size() || accessor.byteOffset + accessor.count * 4 > view.byteLength) {
+            return problem = "indices read past their buffer", false;
+        }
         out.resize(accessor.count);
         std::memcpy(out.data(), data.data() + start, accessor.count * 4);
         return true;

@@ -77,6 +77,10 @@ TEST_F(MeshLoaderTest, BadModelsAndMissingMeshesNameTheFileAndPlace) {
     EXPECT_EQ(Resources::Load<Mesh>("Render/Broken/NoMeshes"), nullptr);
     EXPECT_TRUE(Log::HasCaptured(LogType::Error, "resources/Render/Broken/NoMeshes.gltf: meshes: the file has no meshes"));
 
+    EXPECT_EQ(Resources::Load<Mesh>("Render/Broken/BadAccessor"), nullptr);
+    EXPECT_TRUE(Log::HasCaptured(
+        LogType::Error, "resources/Render/Broken/BadAccessor.gltf: meshes[0].primitives[1].attributes.POSITION: accessor out of range"));
+
     EXPECT_EQ(Resources::Load<Mesh>("Render/Broken/Garbage"), nullptr);
     bool garbage = false;
     for (const LogEntry& entry : Log::Captured()) {
