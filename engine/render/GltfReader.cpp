@@ -1,9 +1,12 @@
 #include "engine/render/GltfReader.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <utility>
 
 #include "engine/core/ContentErrors.h"
 #include "engine/render/Material.h"
@@ -140,7 +143,9 @@ bool ReadIndices(const tinygltf::Model& model, int index, std::vector<std::uint3
         if (view.buffer < 0 || static_cast<std::size_t>(view.buffer) >= model.buffers.size()) return problem = "buffer out of range", false;
         const std::vector<unsigned char>& data = model.buffers[static_cast<std::size_t>(view.buffer)].data;
         const std::size_t start = view.byteOffset + accessor.byteOffset;
-        if (start + accessor.count * 4 > data.size()) return problem = "indices read past their buffer", false;
+        if (start + accessor.count * 4 > data.size() || accessor.byteOffset + accessor.count * 4 > view.byteLength) {
+            return problem = "indices read past their buffer", false;
+        }
         out.resize(accessor.count);
         std::memcpy(out.data(), data.data() + start, accessor.count * 4);
         return true;
@@ -161,7 +166,16 @@ struct Builder {
     std::vector<Color> colors;
     std::vector<std::vector<std::uint32_t>> submeshes;
     std::vector<int> materials;  // glTF material index per submesh, -1 for none
-    bool anyNormals = false, anyUvs = false, anyColors = false;
+    bool anyUvs = false, anyColors = false;
+
+    // A primitive without normals gets smooth ones from its own triangles.
+    void SmoothNormals(std::uint32_t base, const std::vector<std::uint32_t>& indices) {
+        Mesh part;
+        part.vertices(std::vector<Vector3>(positions.begin() + base, positions.end()));
+        part.triangles(indices);
+        part.RecalculateNormals();
+        std::copy(part.normals().begin(), part.normals().end(), normals.begin() + base);
+    }
 
     void AddPrimitive(const tinygltf::Primitive& primitive, const Matrix& world, const std::string& place) {
         if (primitive.mode != kModeTriangles && primitive.mode != -1) {
@@ -206,9 +220,8 @@ struct Builder {
             if (n.size() == count * 3) {
                 const double nor[3] = {n[i * 3], n[i * 3 + 1], n[i * 3 + 2]};
                 normals.push_back(TransformPoint(world, nor, 0.0).normalized());
-                anyNormals = true;
             } else {
-                normals.push_back(Vector3());
+                normals.push_back(Vector3());  // worked out below from the triangles
             }
             // glTF puts v = 0 at the image's top; the engine's textures start at the bottom.
             uvs.push_back(t.size() == count * 2 ? Vector2(t[i * 2], 1.0f - t[i * 2 + 1]) : Vector2());
@@ -221,6 +234,10 @@ struct Builder {
                 colors.push_back(Color::white());
             }
         }
+        // The picture stays the same through the mirror, so glTF's counter-clockwise front
+        // faces still turn counter-clockwise on screen: swap two corners to make them clockwise.
+        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) std::swap(indices[i + 1], indices[i + 2]);
+        if (n.size() != count * 3) SmoothNormals(base, indices);
         for (std::uint32_t& index : indices) index += base;
         submeshes.push_back(std::move(indices));
         materials.push_back(primitive.material);
@@ -242,6 +259,28 @@ struct Builder {
     }
 };
 
+// A model's buffers come from files it names: keep them inside the folder the model is in.
+bool Inside(const std::string& path, void* folder) {
+    const std::string normal = std::filesystem::path(path).lexically_normal().generic_string();
+    return normal.starts_with(*static_cast<const std::string*>(folder) + "/");
+}
+
+// A file outside is let through to ReadInside, so the error says it was refused.
+bool FileExistsInside(const std::string& path, void* folder) { return !Inside(path, folder) || tinygltf::FileExists(path, nullptr); }
+
+bool ReadInside(std::vector<unsigned char>* out, std::string* error, const std::string& path, void* folder) {
+    if (!Inside(path, folder)) {
+        if (error) *error += "refused to read '" + path + "' from outside the model's folder";
+        return false;
+    }
+    return tinygltf::ReadWholeFile(out, error, path, nullptr);
+}
+
+bool WriteNothing(std::string*, const std::string&, const std::vector<unsigned char>&, void*) { return false; }
+
+// Embedded images are skipped rather than refused: a model only gives its base colours.
+bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) { return true; }
+
 std::shared_ptr<Material> BaseColorMaterial(const tinygltf::Model& model, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= model.materials.size()) return Material::Default();
     const tinygltf::Material& source = model.materials[static_cast<std::size_t>(index)];
@@ -254,6 +293,9 @@ std::shared_ptr<Material> BaseColorMaterial(const tinygltf::Model& model, int in
 
 std::shared_ptr<Mesh> GltfReader::Read(const std::string& file, const std::string& name, ContentErrors& errors) {
     tinygltf::TinyGLTF loader;
+    loader.SetImageLoader(SkipImage, nullptr);
+    std::string folder = std::filesystem::path(file).parent_path().lexically_normal().generic_string();
+    loader.SetFsCallbacks({FileExistsInside, tinygltf::ExpandFilePath, ReadInside, WriteNothing, &folder});
     tinygltf::Model model;
     std::string error, warning;
     const bool binary = file.size() >= 4 && file.compare(file.size() - 4, 4, ".glb") == 0;
@@ -289,11 +331,7 @@ std::shared_ptr<Mesh> GltfReader::Read(const std::string& file, const std::strin
         mesh->SetIndices(std::move(builder.submeshes[i]), MeshTopology::Triangles, static_cast<int>(i));
         materials.push_back(BaseColorMaterial(model, builder.materials[i]));
     }
-    if (builder.anyNormals) {
-        mesh->normals(std::move(builder.normals));
-    } else {
-        mesh->RecalculateNormals();
-    }
+    mesh->normals(std::move(builder.normals));
     mesh->RecalculateBounds();
     mesh->defaultMaterials(std::move(materials));
     return mesh;

@@ -1,10 +1,13 @@
 #include "game/characters/WorldLinks.h"
 
+#include "game/world/CheatController.h"
+#include "game/world/LevelChunk.h"
+#include "game/world/LevelController.h"
+
 namespace WorldLinks {
 
-// The start value of the level controller's floor height; nothing raises it yet.
-float LevelFloorHeight() { return 0.08f; }
-bool FixedCamera() { return false; }
-bool TileTweening() { return false; }
+float LevelFloorHeight() { return LevelController::LEVEL_FLOOR_HEIGHT; }
+bool FixedCamera() { return CheatController::IsFixedCamera(); }
+bool TileTweening() { return LevelChunk::TWEENING; }
 
 }  // namespace WorldLinks

@@ -1,0 +1,104 @@
+#include <array>
+
+#include <gtest/gtest.h>
+
+#include "game/world/LevelChunk.h"
+#include "game/world/LevelController.h"
+#include "services/SaveDataFacade.h"
+#include "tests/game/world/TileTestSupport.h"
+#include "tests/game/world/WorldTestSupport.h"
+
+using TavikEngine::SaveData::SaveDataFacade;
+using worldtest::MakeTile;
+using worldtest::StartController;
+using worldtest::Wake;
+
+namespace {
+
+class LevelControllerTest : public worldtest::WorldTest {};
+
+TEST_F(LevelControllerTest, NeighboursAreNorthEastSouthWestOnTheGrid) {
+    auto centre = MakeTile("Centre", 0, 0, 0);
+    auto east = MakeTile("East", 1, 0, 10);
+    auto south = MakeTile("South", 0, -1, 10);
+    for (auto* t : {&centre, &east, &south}) Wake(*t);
+    StartController();
+    const std::array<LevelChunk*, 4> n = LevelController::GetNeighbours(centre.chunk);
+    EXPECT_EQ(n[0], nullptr);
+    EXPECT_EQ(n[1], east.chunk);
+    EXPECT_EQ(n[2], south.chunk);
+    EXPECT_EQ(n[3], nullptr);
+    EXPECT_EQ(LevelController::GetNeighbours(east.chunk)[3], centre.chunk);
+}
+
+TEST_F(LevelControllerTest, ThreePassesMakeTheResultIndependentOfTheOrderFound) {
+    // Slave found before its paid master; dependant found before its unpaid dependency.
+    auto slave = MakeTile("Slave", 1, 0, 30);
+    auto dependant = MakeTile("Dependant", 0, 1, 30);
+    auto master = MakeTile("Master", 2, 0, 30);
+    auto dependency = MakeTile("Dependency", 0, 2, 30);
+    auto start = MakeTile("Start", 0, 0, 0);
+    slave.chunk->_masterLevelChunk = master.chunk;
+    dependant.chunk->_dependancyLevelChunk = dependency.chunk;
+    SaveDataFacade::SetDouble("chunk_29-0", 0);  // the master is paid
+    for (auto* t : {&slave, &dependant, &master, &dependency, &start}) Wake(*t);
+    StartController();
+    EXPECT_TRUE(master.chunk->_isUnlocked);
+    EXPECT_TRUE(slave.chunk->_isUnlocked);
+    EXPECT_FALSE(slave.pad->activeSelf());
+    EXPECT_FALSE(dependant.pad->activeSelf());
+    EXPECT_TRUE(dependency.pad->activeInHierarchy() || !dependency.chunk->sceneObject().activeSelf());
+}
+
+TEST_F(LevelControllerTest, WallsStandOnLockedOrOpenSidesAndLockedTilesShowOnlyBesideUnlockedOnes) {
+    // A row: unlocked, locked, unlocked; a locked tile two steps north of all of them.
+    auto west = MakeTile("West", 0, 0, 0);
+    auto middle = MakeTile("Middle", 1, 0, 50);
+    auto east = MakeTile("East", 2, 0, 0);
+    auto far = MakeTile("Far", 1, 2, 50);
+    for (auto* t : {&west, &middle, &east, &far}) Wake(*t);
+    StartController();
+
+    EXPECT_TRUE(middle.chunk->sceneObject().activeSelf());
+    EXPECT_FALSE(middle.walls[1]->activeSelf());  // east: unlocked
+    EXPECT_FALSE(middle.walls[3]->activeSelf());  // west: unlocked
+    EXPECT_TRUE(middle.walls[0]->activeSelf());   // north: nothing
+    EXPECT_TRUE(west.walls[1]->activeSelf());     // east of West is locked
+    EXPECT_TRUE(west.walls[3]->activeSelf());     // open edge
+    EXPECT_FALSE(far.chunk->sceneObject().activeSelf());
+    EXPECT_TRUE(middle.chunk->GetUnlockVisible());
+    EXPECT_FALSE(far.chunk->GetUnlockVisible());
+}
+
+TEST_F(LevelControllerTest, FloorHeightTakesTheHighestNeighbouringGroundAndNeverFalls) {
+    auto low = MakeTile("Low", 0, 0, 0, 0.1f);
+    auto high = MakeTile("High", 1, 0, 0, 0.3f);
+    Wake(low);
+    Wake(high);
+    StartController();
+    EXPECT_FLOAT_EQ(LevelController::LEVEL_FLOOR_HEIGHT, 0.3f);
+
+    high.chunk->_floorHeight = 0.05f;
+    LevelController::UpdateAllChunkBounds();
+    EXPECT_FLOAT_EQ(LevelController::LEVEL_FLOOR_HEIGHT, 0.3f);
+}
+
+TEST_F(LevelControllerTest, FloorHeightStaysAtItsStartBelowIt) {
+    auto a = MakeTile("A", 0, 0, 0, 0.01f);
+    auto b = MakeTile("B", 1, 0, 0, 0.02f);
+    Wake(a);
+    Wake(b);
+    StartController();
+    EXPECT_FLOAT_EQ(LevelController::LEVEL_FLOOR_HEIGHT, 0.08f);
+}
+
+TEST_F(LevelControllerTest, RandomTilesComeFromTheList) {
+    EXPECT_EQ(LevelController::GetRandomUnlockedChunk(), nullptr);
+    EXPECT_EQ(LevelController::GetRandomChunk(), nullptr);
+    auto locked = MakeTile("Locked", 0, 0, 10);
+    Wake(locked);
+    StartController();
+    EXPECT_EQ(LevelController::GetRandomUnlockedChunk(), locked.chunk);
+}
+
+}  // namespace
