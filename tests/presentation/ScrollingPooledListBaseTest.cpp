@@ -43,7 +43,7 @@ protected:
 
     // Rows 100 high, spacing 10, one row of allocation padding, a 350-high viewport.
     template <typename List = TavikEngine::VerticalScrollingPooledList>
-    void Make(int elements, int poolSize = 8, engine::RectOffset padding = {}) {
+    void Make(int elements, int poolSize = 8, engine::RectOffset padding = {}, const char* row = "Pool/ListRow") {
         owner = engine::SceneObject::Create("Owner")->AddComponent<ListOwner>();
         owner->count = elements;
         engine::Canvas* canvas = uitest::MakeCanvas();
@@ -51,7 +51,7 @@ protected:
         object->SetActive(false);
         list = object->AddComponent<List>();
         list->_owner = &owner->sceneObject();
-        list->_listElementUIPrefab = engine::Resources::LoadTemplate("Pool/ListRow");
+        list->_listElementUIPrefab = engine::Resources::LoadTemplate(row);
         list->_listElementUIPoolSize = poolSize;
         list->_listElementSpacing = 10.0f;
         list->_listElementAllocPadding = 1;
@@ -189,4 +189,20 @@ TEST_F(ScrollingPooledListBaseTest, AHorizontalListScrollsLeftToRight) {
     runtime.StepFrames(1);
     EXPECT_EQ(Live(), Range(3, 5));
     EXPECT_FALSE(list->_pScrollRect()->vertical());
+}
+
+TEST_F(ScrollingPooledListBaseTest, RowsWithACanvasOfTheirOwnHideByTheirCanvas) {
+    Make(50, 8, {}, "Pool/CanvasRow");
+    ScrollTo(560.0f);
+    EXPECT_EQ(Live(), Range(4, 9));
+    std::vector<const engine::SceneObject*> live;
+    list->ForEachActiveElement([&](engine::SceneObject& row, int) { live.push_back(&row); });
+    int hidden = 0;
+    for (const auto& data : *list->_listElementUIPool->_pInstanceDatas()) {
+        const engine::SceneObject* row = data->_instance.get();
+        const bool isLive = std::find(live.begin(), live.end(), row) != live.end();
+        EXPECT_EQ(row->GetComponent<engine::Canvas>()->enabled(), isLive) << row->name();
+        if (!isLive && row->activeSelf()) ++hidden;
+    }
+    EXPECT_EQ(hidden, 2) << "the two rows that were shown and hidden again stay active";
 }
