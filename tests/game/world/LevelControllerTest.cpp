@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "game/world/CurrencyController.h"
 #include "game/world/LevelChunk.h"
+#include "game/world/Tutorial.h"
 #include "game/world/LevelController.h"
 #include "services/SaveDataFacade.h"
 #include "tests/game/world/TileTestSupport.h"
@@ -99,6 +104,36 @@ TEST_F(LevelControllerTest, RandomTilesComeFromTheList) {
     Wake(locked);
     StartController();
     EXPECT_EQ(LevelController::GetRandomUnlockedChunk(), locked.chunk);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelControllerShippedHub, StartsWithTheCentreOpenAndTheFirstRingForSale) {
+    engine::testing::TestRuntime runtime;
+    engine::Application::dataPath(ISLE_ASSETS_DIR);
+    ASSERT_NE(engine::SceneManager::LoadScene("Boot"), nullptr);
+    runtime.StepFrames(2);
+    ASSERT_NE(engine::SceneManager::LoadScene("Game"), nullptr);
+    runtime.StepFrames(5);
+    ASSERT_EQ(LevelController::_levelChunks.size(), 81u);
+    auto at = [](int gx, int gz) -> LevelChunk* {
+        for (const auto& chunk : LevelController::_levelChunks) {
+            if (chunk->_xPos == 15 * gx && chunk->_zPos == 15 * gz) return chunk.get();
+        }
+        return nullptr;
+    };
+    ASSERT_NE(at(0, 0), nullptr);
+    EXPECT_TRUE(at(0, 0)->_isUnlocked);
+    EXPECT_TRUE(at(1, 0)->GetUnlockVisible());
+    EXPECT_DOUBLE_EQ(at(1, 1)->_cost, 25);
+    EXPECT_DOUBLE_EQ(at(2, 0)->_cost, 60);
+    EXPECT_FALSE(at(2, 0)->sceneObject().activeSelf());  // no open neighbour yet
+    EXPECT_FALSE(at(1, 2)->GetUnlockVisible());          // a slave shows no pad
+    EXPECT_DOUBLE_EQ(CurrencyController::_money, 200);
+    EXPECT_TRUE(Tutorial::COMPLETE);
+    for (const engine::LogEntry& entry : engine::Log::Captured()) EXPECT_NE(entry.type, engine::LogType::Error) << entry.message;
 }
 
 }  // namespace
