@@ -1,7 +1,10 @@
 #include "app/Game.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+
+#include "app/AssetsFolder.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
@@ -41,6 +44,17 @@ bool LoadFirstScene() {
     return true;
 }
 }  // namespace
+
+bool FindAssets(const Options& options) {
+    const char* environment = std::getenv(AssetsFolder::kEnvironmentVariable);
+    const std::string folder = AssetsFolder::Find(options.assetsDir, environment != nullptr ? environment : "", AssetsFolder::ProgramPath());
+    if (!AssetsFolder::HoldsAssets(folder)) {
+        std::fprintf(stderr, "isleclub: no game assets in %s (scenes/build.json is missing)\n", folder.c_str());
+        return false;
+    }
+    engine::Application::dataPath(folder);
+    return true;
+}
 
 bool StartUp(const Options& options) {
     if (!options.dataDir.empty()) engine::Application::persistentDataPath(options.dataDir);

@@ -3,6 +3,9 @@
 
 #include "app/Options.h"
 
+/// Points the engine at the assets folder (see AssetsFolder.h). False, with a message, when
+/// the folder holds no build list.
+bool FindAssets(const Options& options);
 /// Opens the player's store and installs the quit signals. False when start-up failed.
 bool StartUp(const Options& options);
 /// Runs headless for the asked span of simulated time, prints the summary line, returns the exit code.

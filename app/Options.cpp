@@ -40,9 +40,16 @@ Options ParseOptions(const std::vector<std::string>& args) {
             }
         } else if (arg == "--data-dir") {
             if (TakeValue(args, i, value, options)) options.dataDir = value;
+        } else if (arg == "--assets-dir") {
+            if (TakeValue(args, i, value, options)) options.assetsDir = value;
+        } else if (arg == "--check-content") {
+            options.checkContent = true;
         } else {
             options.error = "unknown option '" + arg + "'";
         }
+    }
+    if (options.error.empty() && options.checkContent && (options.headless || options.seconds || options.frames)) {
+        options.error = "--check-content runs on its own, without --headless, --seconds or --frames";
     }
     if (options.error.empty() && !options.headless && (options.seconds || options.frames)) {
         options.error = "--seconds and --frames need --headless";
@@ -51,13 +58,17 @@ Options ParseOptions(const std::vector<std::string>& args) {
 }
 
 const char* UsageText() {
-    return "Usage: isleclub [--headless [--seconds S | --frames N]] [--data-dir DIR]\n"
+    return "Usage: isleclub [--headless [--seconds S | --frames N] | --check-content] [--data-dir DIR] [--assets-dir DIR]\n"
            "\n"
            "Plays Isle Club in a window.\n"
            "\n"
            "  --headless     run without a window on simulated time and print a summary line\n"
            "  --seconds S    with --headless: run S seconds of simulated time (default 5)\n"
            "  --frames N     with --headless: run N frames of 1/60 s\n"
+           "  --check-content  load every scene, template and asset, print each problem with its\n"
+           "                 file and place, then their count; exits 1 when there is any\n"
            "  --data-dir DIR keep the player's progress in DIR instead of ~/.local/share/isleclub\n"
+           "  --assets-dir DIR  read the game's assets from DIR (also ISLECLUB_ASSETS_DIR; by default\n"
+           "                 share/isleclub beside the program's bin/, else the source tree)\n"
            "  --help         show this text\n";
 }

@@ -10,7 +10,9 @@ struct Options {
     bool help = false;
     std::optional<double> seconds;  ///< Simulated seconds to run headless.
     std::optional<long> frames;     ///< Frames to run headless.
+    bool checkContent = false;      ///< Load every content file, report problems, exit.
     std::string dataDir;            ///< Overrides the player-data folder.
+    std::string assetsDir;          ///< Overrides where the assets are read from.
     std::string error;              ///< Set when the command line can't be used.
 };
 

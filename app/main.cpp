@@ -1,9 +1,11 @@
-// isleclub: plays Isle Club in a window, or headless for a span of simulated time.
+// isleclub: plays Isle Club in a window, or headless for a span of simulated time, or checks
+// the game's content.
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/ContentCheck.h"
 #include "app/Game.h"
 #include "app/Options.h"
 
@@ -17,6 +19,8 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
+    if (!FindAssets(options)) return 1;
+    if (options.checkContent) return ContentCheck::Run(stdout) > 0 ? 1 : 0;
     if (!StartUp(options)) return 1;
     return options.headless ? RunHeadless(options) : RunWindowed(options);
 }

@@ -64,9 +64,20 @@ void Screen::Awake() {
 void Screen::RegisterScreen() { OnRegisterScreen(); }
 
 void Screen::Initialise() {
-    _tweeners = sceneObject().GetComponentsInChildren<IScreenTweener>(true);
+    for (IScreenTweener* part : sceneObject().GetComponentsInChildren<IScreenTweener>(true)) {
+        _tweeners.push_back({engine::Ref<engine::Component>(dynamic_cast<engine::Component*>(part)), part});
+    }
     _initialised = true;
     OnInitialise();
+}
+
+std::vector<IScreenTweener*> Screen::LiveTweeners() const {
+    std::vector<IScreenTweener*> live;
+    live.reserve(_tweeners.size());
+    for (const Tweener& tweener : _tweeners) {
+        if (tweener.component) live.push_back(tweener.part);
+    }
+    return live;
 }
 
 void Screen::RunAll(std::vector<Callback> callbacks) {
@@ -96,7 +107,7 @@ void Screen::ShowScreen(const std::shared_ptr<ScreenFlow>& screenFlow, bool /*is
     if (onComplete) _onNextShowComplete.push_back(std::move(onComplete));
     if (!wasShowing) {
         bool started = false;
-        for (IScreenTweener* tweener : _tweeners) {
+        for (IScreenTweener* tweener : LiveTweeners()) {
             if (tweener == nullptr || !tweener->_pIsAutoTweenIn()) continue;
             tweener->BeginAutoTweenIn();
             started = true;
@@ -117,7 +128,7 @@ void Screen::OnShowScreen() {
 // Taken and cleared before they run: a callback that shows another screen at once starts
 // a fresh list, and the outer callbacks run only once.
 void Screen::OnScreenShowComplete() {
-    for (IScreenTweener* tweener : _tweeners) {
+    for (IScreenTweener* tweener : LiveTweeners()) {
         if (tweener != nullptr && tweener->_pIsAutoTweenIn() && tweener->_pIsTweeningIn()) tweener->ForceEndTween();
     }
     RunAll(std::exchange(_onNextShowComplete, {}));
@@ -148,7 +159,7 @@ void Screen::ExitScreen(bool isScreenTransition, bool isForceExitImmediate) {
     }
     bool started = false;
     if (!isForceExitImmediate) {
-        for (IScreenTweener* tweener : _tweeners) {
+        for (IScreenTweener* tweener : LiveTweeners()) {
             if (tweener == nullptr || !tweener->_pIsAutoTweenOut()) continue;
             tweener->BeginAutoTweenOut();
             started = true;
@@ -164,7 +175,7 @@ void Screen::ExitScreen(bool isScreenTransition, bool isForceExitImmediate) {
 void Screen::OnExitScreen() { _onExitScreenEvent.Invoke(); }
 
 void Screen::OnScreenExitComplete() {
-    for (IScreenTweener* tweener : _tweeners) {
+    for (IScreenTweener* tweener : LiveTweeners()) {
         if (tweener != nullptr && tweener->_pIsAutoTweenOut() && tweener->_pIsTweeningOut()) tweener->ForceEndTween();
     }
     _isVisible = false;
@@ -188,7 +199,7 @@ void Screen::CheckSoftExit() {
 
 std::size_t Screen::CountTweening(bool in, std::size_t* blocking) const {
     std::size_t count = 0;
-    for (IScreenTweener* tweener : _tweeners) {
+    for (IScreenTweener* tweener : LiveTweeners()) {
         if (tweener == nullptr) continue;
         const bool running = in ? tweener->_pIsAutoTweenIn() && tweener->_pIsTweeningIn()
                                 : tweener->_pIsAutoTweenOut() && tweener->_pIsTweeningOut();

@@ -4,13 +4,25 @@
 // Deriving a screen
 // -----------------
 // Derive from ScreenBase<YourScreen> (ScreenBase<> is the untyped base every screen shares),
-// register the type in your source file with Base<ScreenBase<>>() beside its own fields, and reach the screen
-// from game code through YourScreen::_pInstance(). Every override must call the base
-// operation first. The base calls the hooks in this order:
+// register the type in your source file with Base<ScreenBase<>>() beside its own fields, and
+// reach the screen from game code through YourScreen::_pInstance():
+//
+//     class ScreenPause : public TavikEngine::ScreenBase<ScreenPause> {
+//     protected:
+//         void OnShowScreen() override {
+//             ScreenBase::OnShowScreen();  // every override calls the base first
+//             RefreshScore();
+//         }
+//     };
+//     ISLE_REGISTER_TYPE(ScreenPause, "ScreenPause") { type.Base<TavikEngine::ScreenBase<>>(); }
+//
+// Put the canvas and canvas group before the screen on its object: the screen takes them when
+// it is created. The base calls the hooks in this order:
 //
 //   Awake()                     when the object is first active (templates: at the first show);
 //                               takes the canvas and canvas group of the screen's own object.
-//   OnRegisterScreen()          the facade registered the screen; _pInstance() is set here.
+//   OnRegisterScreen()          the facade registered the screen; _pInstance() is set after
+//                               the base operation.
 //   OnNewScreensRegistered()    once per registration batch, after every screen of the batch
 //                               is registered: attach layers of other screens here.
 //   OnInitialise()              once, at the first show, after the animation parts are found.
@@ -21,10 +33,13 @@
 //   OnExitScreen()              every exit, before any out-animation starts.
 //   OnScreenExitComplete()      the hard exit: out-animations ended; the object is deactivated.
 //   OnScreenSoftExitComplete()  the next screen may come in (after the blocking out-animations);
-//                               only for exits that are part of a screen change.
-//   Update()                    every frame: drives the animations; call it from your Update.
+//                               only for exits that are part of a screen change, and it runs
+//                               inside the hard exit when nothing held it back earlier.
+//   Update()                    every frame: drives the animations; an override calls it first.
 //
-// Shows and exits without animation parts complete inside ShowScreen and ExitScreen.
+// Shows and exits without animation parts complete inside ShowScreen and ExitScreen. Layers
+// are screens of their own (registered separately) that show and exit with this one; a layer
+// shared by the outgoing and the incoming screen of a change stays up through it.
 
 #include <functional>
 #include <memory>
@@ -211,7 +226,15 @@ private:
     std::vector<Callback> _onNextShowComplete;
     std::vector<Callback> _onNextHardExitComplete;
     std::vector<Callback> _onNextSoftExitComplete;
-    std::vector<IScreenTweener*> _tweeners;  // components under this screen: they live with it
+    /// One animation part found under the screen; the handle tells when its component is gone.
+    struct Tweener {
+        engine::Ref<engine::Component> component;
+        IScreenTweener* part = nullptr;
+    };
+    /// The parts whose components still exist.
+    [[nodiscard]] std::vector<IScreenTweener*> LiveTweeners() const;
+
+    std::vector<Tweener> _tweeners;
     bool _isVisible = false;
     bool _isShowing = false;
     bool _initialised = false;

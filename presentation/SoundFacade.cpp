@@ -76,8 +76,9 @@ void SoundFacade::OnDestroy() {
     InitialisationObject::OnDestroy();
     if (_sceneChangeToken != 0) engine::SceneRegistry::activeSceneChanged().Remove(_sceneChangeToken);
     _sceneChangeToken = 0;
-    SaveLevels();
 }
+
+void SoundFacade::OnApplicationQuit() { SaveLevels(); }
 
 void SoundFacade::startInitialising() {
     if (_currentState == InitialisationState::INITIALISING) return;
@@ -172,6 +173,7 @@ void SoundFacade::LoadLevels() {
     }
 }
 
+// Written whenever a level changes, so the store's own commits carry them.
 // Only a facade that could load the levels saves them: one destroyed before it initialised,
 // or one without a mixer, holds the defaults and would overwrite the player's settings.
 void SoundFacade::SaveLevels() const {
@@ -195,9 +197,12 @@ SoundFacade::MixerGroupVolume* SoundFacade::Channel(eVolumeChannels channel) {
 
 void SoundFacade::SetVolumeLevel(eVolumeChannels channel, float volume) {
     MixerGroupVolume* record = Channel(channel);
-    if (record == nullptr || std::isnan(volume)) return;
+    // An infinite level is as meaningless as NaN (a damaged store); clamping it would turn it
+    // into full or no volume.
+    if (record == nullptr || !std::isfinite(volume)) return;
     record->_volume = std::clamp(volume, VOLUME_SCALAR_MIN, VOLUME_SCALAR_MAX);
     _pInstance()->ApplyChannel(channel);
+    _pInstance()->SaveLevels();
 }
 
 float SoundFacade::GetVolumeLevel(eVolumeChannels channel) {
@@ -217,6 +222,7 @@ void SoundFacade::UserMuteChannel(eVolumeChannels channel, bool mute) {
     if (record == nullptr) return;
     record->_userMute = mute;
     _pInstance()->ApplyChannel(channel);
+    _pInstance()->SaveLevels();
 }
 
 bool SoundFacade::IsChannelMutedByUser(eVolumeChannels channel) {

@@ -205,8 +205,11 @@ protected:
     /// Queues the job, creates the channel records, keeps the object across scene loads and
     /// starts the end-of-frame listener routine.
     void Awake() override;
-    /// Leaves the queue; with _saveLevels (and once initialised with a mixer) saves the levels.
+    /// Leaves the queue. The levels are saved as they change, so nothing is written here: a
+    /// facade destroyed after the quit-time commit would write into a closed store.
     void OnDestroy() override;
+    /// Saves the levels once more before the store's quit-time commit.
+    void OnApplicationQuit() override;
     /// Initialises and finishes within the call.
     void startInitialising() override;
     /// Fades, then the voices of both pools (one-shots first).
@@ -266,6 +269,7 @@ private:
     engine::EventToken _sceneChangeToken = 0;
 
     bool _initialised = false;
+    bool _warnedNotInitialised = false;
     std::unique_ptr<SoundFacadePool> _oneShotPool;
     std::unique_ptr<SoundFacadePool> _loopingPool;
 };

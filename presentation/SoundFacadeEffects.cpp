@@ -13,6 +13,16 @@ engine::AudioSource* SoundFacade::PlaySFX(SoundFacadePool* pool, bool isLoop, st
                                           const engine::Vector3& location, engine::Transform* followTarget, float delay,
                                           DOnSoundCompleted onCompletedAction, std::string_view tagName,
                                           std::string_view spawnBehaviour) {
+    // Early callers (objects created in the same frame as the facade) are expected; one note
+    // is enough.
+    if (!_initialised) {
+        if (!_warnedNotInitialised) {
+            engine::Log::Warning(std::string(LOG_TAG) + "Sound request before the facade has initialised; skipped: " +
+                                 std::string(soundGroupID));
+            _warnedNotInitialised = true;
+        }
+        return nullptr;
+    }
     auto found = _sfxLookup.find(soundGroupID);
     if (found == _sfxLookup.end()) {
         engine::Log::Error(std::string(LOG_TAG) + "No SFX with Group ID Key: " + std::string(soundGroupID));

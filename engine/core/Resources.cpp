@@ -21,6 +21,8 @@ namespace {
 constexpr const char* kTextExtensions[] = {".txt", ".csv", ".json", ".bytes"};
 constexpr std::string_view kAssetSuffix = ".asset.json";
 constexpr std::string_view kTemplateSuffix = ".template.json";
+// Files the render and UI loaders read (materials, images and their cuts, models).
+constexpr const char* kLoaderSuffixes[] = {".material.json", ".png", ".sprite.json", ".glb", ".gltf"};
 
 struct Cache {
     std::string root;  // the folder the cached objects came from
@@ -285,6 +287,9 @@ bool Resources::Exists(std::string_view path) {
     std::error_code error;
     for (const char* extension : kTextExtensions) {
         if (fs::is_regular_file(base + extension, error)) return true;
+    }
+    for (const char* suffix : kLoaderSuffixes) {
+        if (fs::is_regular_file(base + suffix, error)) return true;
     }
     return fs::is_regular_file(base + std::string(kAssetSuffix), error) ||
            fs::is_regular_file(base + std::string(kTemplateSuffix), error);

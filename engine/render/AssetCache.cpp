@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/Resources.h"
+#include "engine/render/AssetLibrary.h"
 #include "engine/base/Statics.h"
 
 namespace engine {
@@ -25,6 +26,23 @@ const bool s_registered = Statics::Register([] {
     TheCache().assets.clear();
     TheCache().root.clear();
 });
+
+// Unloading unused assets lets go of the loaded ones only this cache still holds.
+int DropUnused() {
+    int dropped = 0;
+    auto& assets = TheCache().assets;
+    for (auto it = assets.begin(); it != assets.end();) {
+        if (it->second.use_count() == 1) {
+            it = assets.erase(it);
+            ++dropped;
+        } else {
+            ++it;
+        }
+    }
+    return dropped;
+}
+
+const bool s_sweepRegistered = (AssetLibrary::RegisterCacheSweep(DropUnused), true);
 
 Cache& Current() {
     Cache& cache = TheCache();

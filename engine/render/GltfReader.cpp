@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include "engine/core/ContentErrors.h"
@@ -242,6 +243,28 @@ struct Builder {
     }
 };
 
+// A model's buffers come from files it names: keep them inside the folder the model is in.
+bool Inside(const std::string& path, void* folder) {
+    const std::string normal = std::filesystem::path(path).lexically_normal().generic_string();
+    return normal.starts_with(*static_cast<const std::string*>(folder) + "/");
+}
+
+// A file outside is let through to ReadInside, so the error says it was refused.
+bool FileExistsInside(const std::string& path, void* folder) { return !Inside(path, folder) || tinygltf::FileExists(path, nullptr); }
+
+bool ReadInside(std::vector<unsigned char>* out, std::string* error, const std::string& path, void* folder) {
+    if (!Inside(path, folder)) {
+        if (error) *error += "refused to read '" + path + "' from outside the model's folder";
+        return false;
+    }
+    return tinygltf::ReadWholeFile(out, error, path, nullptr);
+}
+
+bool WriteNothing(std::string*, const std::string&, const std::vector<unsigned char>&, void*) { return false; }
+
+// Embedded images are skipped rather than refused: a model only gives its base colours.
+bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) { return true; }
+
 std::shared_ptr<Material> BaseColorMaterial(const tinygltf::Model& model, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= model.materials.size()) return Material::Default();
     const tinygltf::Material& source = model.materials[static_cast<std::size_t>(index)];
@@ -254,6 +277,9 @@ std::shared_ptr<Material> BaseColorMaterial(const tinygltf::Model& model, int in
 
 std::shared_ptr<Mesh> GltfReader::Read(const std::string& file, const std::string& name, ContentErrors& errors) {
     tinygltf::TinyGLTF loader;
+    loader.SetImageLoader(SkipImage, nullptr);
+    std::string folder = std::filesystem::path(file).parent_path().lexically_normal().generic_string();
+    loader.SetFsCallbacks({FileExistsInside, tinygltf::ExpandFilePath, ReadInside, WriteNothing, &folder});
     tinygltf::Model model;
     std::string error, warning;
     const bool binary = file.size() >= 4 && file.compare(file.size() - 4, 4, ".glb") == 0;

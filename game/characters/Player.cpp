@@ -161,6 +161,8 @@ void Player::FaceStage() {
 
 void Player::Update() {
     const float deltaTime = engine::Time::deltaTime();
+    // Rivals share the human player's pickup animation; stepping it once per frame keeps its pace.
+    if (_instance.get() == this) UpdateCollectItemAnim(deltaTime);
     _grabCooldownTime = std::max(0.0f, _grabCooldownTime - deltaTime);
 
     if (_throwBackSwingTime > 0.0f || _throwAnimTime > 0.0f) {

@@ -13,6 +13,8 @@
 
 namespace engine {
 class Animator;
+class Collider;
+class SceneObject;
 class CharacterController;
 class Material;
 class NavMeshAgent;
@@ -67,6 +69,10 @@ public:
     static void AnimIdle();
     static void AnimWin();
     static void AnimWave();
+    /// Starts the two-phase collect animation on `item` (rise, then shrink); ignores the item in it.
+    static void CollectItemFX(engine::SceneObject* item);
+    /// The pickup in (or last in) the collect animation.
+    [[nodiscard]] static engine::SceneObject* GetCollectItemObj();
 
     // --- Instance operations ---
     void Init();
@@ -122,6 +128,13 @@ public:
     float _thrownBounceTime = 1.0f;
     float _NPCGetUpAnimTime = 0.0f;
     float _prevYawAngle = 0.0f;
+    engine::Ref<engine::SceneObject> _collectItemObj;
+    engine::Vector3 _collectItemBasePos;
+    engine::Vector3 _collectItemBaseScale;
+    /// Rise phase, 1 -> 0 at 2.382 per second.
+    float _revealItemAnimTime = 0.0f;
+    /// Shrink phase, 1 -> below 0.382 at 2.375 per second.
+    float _collectItemAnimTime = 0.0f;
 
 protected:
     void Awake() override;
@@ -130,8 +143,10 @@ protected:
     void FixedUpdate() override;
     /// Per frame; an override must call this.
     void Update() override;
+    void OnTriggerStay(engine::Collider& other) override;
 
 private:
+    void UpdateCollectItemAnim(float deltaTime);
     void FallCheck();
     void FaceStage();
 };

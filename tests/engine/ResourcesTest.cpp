@@ -174,6 +174,9 @@ TEST_F(ResourcesTest, TellsWhetherAResourceExists) {
     EXPECT_TRUE(Resources::Exists("BuildInfo"));
     EXPECT_TRUE(Resources::Exists("Data/Beta"));
     EXPECT_TRUE(Resources::Exists("Data/Crate"));
+    EXPECT_TRUE(Resources::Exists("Render/Red")) << "a material";
+    EXPECT_TRUE(Resources::Exists("Render/Mask")) << "an image";
+    EXPECT_TRUE(Resources::Exists("Render/Models/HutBinary")) << "a model";
     EXPECT_FALSE(Resources::Exists("Data"));
     EXPECT_FALSE(Resources::Exists("Data/Nothing"));
 }

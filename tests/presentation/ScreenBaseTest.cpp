@@ -284,3 +284,13 @@ TEST_F(ScreenBase, DebugNamesSpaceEveryCapitalAndDigit) {
     EXPECT_EQ("Layer 2", Screen::formatCamelCaseForDebug("layer2"));
     EXPECT_EQ("", Screen::formatCamelCaseForDebug(""));
 }
+
+TEST_F(ScreenBase, ADestroyedAnimationPartNoLongerHoldsTheShow) {
+    RecordingScreen* screen = MakeScreen("A");
+    ManualTweener* tweener = AddTweener(screen);
+    bool completed = false;
+    screen->ShowScreen(flow, false, [&] { completed = true; });
+    engine::DestroyImmediate(tweener);
+    runtime.StepFrames(1);
+    EXPECT_TRUE(completed);
+}

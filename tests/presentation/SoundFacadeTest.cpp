@@ -1,5 +1,6 @@
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -289,6 +290,62 @@ TEST_F(SoundFacadeTest, AFacadeThatCouldNotLoadTheLevelsLeavesTheSavedOnesAlone)
         EXPECT_EQ(engine::Prefs::GetInt("sfm_0"), 1);
         EXPECT_FALSE(engine::Prefs::HasKey("sfv_1"));
     }
+}
+
+TEST_F(SoundFacadeTest, StoredLevelsThatAreNotFiniteAreIgnored) {
+    const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity()};
+    for (const float value : bad) {
+        SCOPED_TRACE(value);
+        engine::Statics::ResetAll();
+        engine::Prefs::SetFloat("sfv_0", value);
+        Make([](SoundFacade& f) { f._saveLevels = true; });
+        StartUp();
+        EXPECT_FLOAT_EQ(SoundFacade::GetVolumeLevel(Channel::MASTER), 1.0f);
+        SoundFacade::SetVolumeLevel(Channel::MASTER, 0.5f);
+        SoundFacade::SetVolumeLevel(Channel::MASTER, value);
+        EXPECT_FLOAT_EQ(SoundFacade::GetVolumeLevel(Channel::MASTER), 0.5f) << "a direct call is ignored too";
+        engine::DestroyImmediate(&facade->sceneObject());
+    }
+}
+
+TEST_F(SoundFacadeTest, LevelsAreWrittenAsTheyChangeAndNotAfterTheQuitTimeCommit) {
+    const std::string file = runtime.dataFolder() + "/prefs.sqlite";
+    ASSERT_TRUE(engine::Prefs::Open(file));
+    Make([](SoundFacade& f) { f._saveLevels = true; });
+    StartUp();
+    EXPECT_FALSE(engine::Prefs::HasKey("sfv_2")) << "loading writes nothing";
+    SoundFacade::SetVolumeLevel(Channel::SFX_MASTER, 0.4f);
+    EXPECT_FLOAT_EQ(engine::Prefs::GetFloat("sfv_2"), 0.4f);
+    SoundFacade::UserMuteChannel(Channel::SFX_GUI, true);
+    EXPECT_EQ(engine::Prefs::GetInt("sfm_3"), 1);
+
+    runtime.Quit();  // commits and closes the store
+    engine::DestroyImmediate(&facade->sceneObject());
+    EXPECT_FALSE(engine::Prefs::HasKey("sfv_2")) << "nothing written into the closed store";
+
+    engine::Statics::ResetAll();  // the next run
+    ASSERT_TRUE(engine::Prefs::Open(file));
+    EXPECT_FLOAT_EQ(engine::Prefs::GetFloat("sfv_2"), 0.4f);
+    EXPECT_EQ(engine::Prefs::GetInt("sfm_3"), 1);
+    EXPECT_EQ(engine::Prefs::GetInt("sfm_0", -1), 0);
+}
+
+TEST_F(SoundFacadeTest, EffectRequestsBeforeStartUpAreSkippedWithOneWarning) {
+    Make();
+    engine::Log::ClearCaptured();
+    EXPECT_EQ(facade->PlayOneShotSFX("Long"), nullptr);
+    EXPECT_EQ(facade->PlayOneShotSFX("Short", Vector3(1, 2, 3)), nullptr);
+    int warnings = 0;
+    for (const auto& entry : engine::Log::Captured()) {
+        EXPECT_NE(entry.type, LogType::Error) << entry.message;
+        if (entry.type == LogType::Warning) ++warnings;
+    }
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(engine::Log::HasCaptured(LogType::Warning,
+                                         "[SoundFacade] Sound request before the facade has initialised; skipped: Long"));
+    StartUp();
+    EXPECT_NE(facade->PlayOneShotSFX("Long"), nullptr);
 }
 
 // [SECTION] Sound-effect requests --------------------------------------------------------

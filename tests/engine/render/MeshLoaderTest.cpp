@@ -62,6 +62,14 @@ TEST_F(MeshLoaderTest, ReadsAGltfModelWithSubmeshesAttributesBoundsAndBaseColour
     }
 }
 
+TEST_F(MeshLoaderTest, AModelWithAnEmbeddedImageStillLoadsItsBaseColours) {
+    Mesh* mesh = Resources::Load<Mesh>("Render/Models/Painted");
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->subMeshCount(), 2);
+    ASSERT_EQ(mesh->defaultMaterials().size(), 2u);
+    EXPECT_EQ(mesh->defaultMaterials()[0]->color(), Color(1, 0, 0, 1));
+}
+
 TEST_F(MeshLoaderTest, BadModelsAndMissingMeshesNameTheFileAndPlace) {
     EXPECT_EQ(Resources::Load<Mesh>("Render/Broken/NoMeshes"), nullptr);
     EXPECT_TRUE(Log::HasCaptured(LogType::Error, "resources/Render/Broken/NoMeshes.gltf: meshes: the file has no meshes"));
@@ -72,6 +80,15 @@ TEST_F(MeshLoaderTest, BadModelsAndMissingMeshesNameTheFileAndPlace) {
         garbage = garbage || entry.message.starts_with("resources/Render/Broken/Garbage.glb: not a readable glTF file");
     }
     EXPECT_TRUE(garbage);
+
+    // A buffer file outside the model's folder is never read.
+    EXPECT_EQ(Resources::Load<Mesh>("Render/Broken/Escapes"), nullptr);
+    bool refused = false;
+    for (const LogEntry& entry : Log::Captured()) {
+        refused = refused || (entry.message.starts_with("resources/Render/Broken/Escapes.gltf: not a readable glTF file") &&
+                              entry.message.find("refused to read") != std::string::npos);
+    }
+    EXPECT_TRUE(refused);
 
     const char* scene = R"({"objects": [{"name": "Hut", "components": [
         {"type": "engine.MeshFilter", "fields": {"_mesh": {"asset": "Render/Models/Nope"}}}]}]})";

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <epoxy/gl.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/device/Screen.h"
+#include "engine/platform/DriverAllocations.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Material.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -89,6 +95,51 @@ TEST_F(QualitySettingsTest, EveryRunStartsOnTheDefaultLevel) {
     QualitySettings::SetQualityLevel(0);
     engine::testing::TestRuntime fresh;
     EXPECT_EQ(QualitySettings::kDefaultLevel, QualitySettings::GetQualityLevel());
+}
+
+// ---- in a real window ----
+
+class QualitySettingsWindowTest : public engine::testing::RuntimeTest {
+protected:
+    DriverAllocations _driverLeaks;
+    void SetUp() override {
+        WindowOptions options;
+        options.hidden = true;
+        options.vsync = false;
+        if (!Window::Open(options)) GTEST_SKIP() << "no display for a window test: " << Window::lastError();
+        SceneObject* camera = SceneObject::Create("Camera");
+        camera->transform().position({0, 0, -6});
+        auto* c = camera->AddComponent<Camera>();
+        c->clearFlags(CameraClearFlags::SolidColor);
+        c->backgroundColor(Color::black());
+        SceneObject* box = Primitives::Create(PrimitiveType::Cube, "Box");
+        box->transform().rotation(Quaternion::Euler(0, 0, 30));  // slanted edges cross every row
+        auto white = Material::Create(Shader::Find("Unlit/Color"), "White");
+        white->color(Color::white());
+        box->GetComponent<MeshRenderer>()->sharedMaterial(white);
+    }
+    void TearDown() override { Window::Close(); }
+};
+
+// Whether the smoothing shows in the pixels is the driver's business (software drivers may
+// offer multisampled windows that draw hard edges); the switch itself is checked here.
+TEST_F(QualitySettingsWindowTest, TheWindowMultisamplesOnlyOnLevelsThatAskForIt) {
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    if (samples == 0) GTEST_SKIP() << "the display offers no multisampled window";
+    runtime.StepFrames(1);
+    EXPECT_FALSE(glIsEnabled(GL_MULTISAMPLE));  // the default level draws hard edges
+    Window::SwapBuffers();
+
+    QualitySettings::SetQualityLevel(5);
+    runtime.StepFrames(1);
+    EXPECT_TRUE(glIsEnabled(GL_MULTISAMPLE));
+    Window::SwapBuffers();
+
+    QualitySettings::SetQualityLevel(1);
+    runtime.StepFrames(1);
+    EXPECT_FALSE(glIsEnabled(GL_MULTISAMPLE));
+    Window::SwapBuffers();
 }
 
 }  // namespace

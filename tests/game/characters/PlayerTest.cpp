@@ -11,6 +11,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/testing/MathExpectations.h"
 #include "engine/testing/TestRuntime.h"
 #include "game/characters/CameraManager.h"
@@ -213,6 +214,62 @@ TEST_F(PlayerTest, ChangeStateIgnoresRepeatsAndQueuesOnlyTheFirstRequestWhileCam
     EXPECT_EQ(player->_playerState, Player::PlayerState::Unknown);
     EXPECT_EQ(CameraManager::DESIRED_NEXT_PLAYERSTATE, Player::PlayerState::Movement);
     EXPECT_EQ(CameraManager::DESIRED_NEXT_GAMESTATE, Player::CameraGameState::Shop);
+}
+
+}  // namespace
+
+namespace {
+
+engine::SceneObject* AddPickup(const Vector3& position) {
+    engine::SceneObject* item = engine::SceneObject::Create("Coin");
+    item->tag("PickupItem");
+    item->transform().position(position);
+    auto* trigger = item->AddComponent<engine::SphereCollider>();
+    trigger->isTrigger(true);
+    return item;
+}
+
+TEST_F(PlayerTest, ACollectedItemSpringsUpThenShrinksAndStaysWhereTheAnimationEnds) {
+    engine::testing::TestRuntime runtime;
+    AddPlayer();
+    engine::SceneObject* item = AddPickup({0.0f, 0.0f, 10.0f});
+    runtime.StepFrames(1, kFrame);
+    Player::CollectItemFX(item);
+    EXPECT_EQ(Player::GetCollectItemObj(), item);
+    runtime.StepSeconds(0.2, kFrame);
+    EXPECT_GT(item->transform().position().y, 2.5f) << "the elastic rise is near its 3.125 top";
+    runtime.StepSeconds(0.3, kFrame);
+    const float risen = item->transform().position().y;
+    EXPECT_NEAR(risen, 3.125f, 0.1f);
+    EXPECT_GT(Player::_instance->_collectItemAnimTime, 0.0f);
+    runtime.StepSeconds(0.5, kFrame);
+    EXPECT_FLOAT_EQ(Player::_instance->_collectItemAnimTime, 0.0f);
+    EXPECT_LT(item->transform().localScale().x, 0.95f);
+    EXPECT_FLOAT_EQ(item->transform().position().y, risen);
+    EXPECT_EQ(Player::GetCollectItemObj(), item) << "kept until the next pickup";
+}
+
+TEST_F(PlayerTest, TouchingASecondPickupEarlyInTheShrinkIsRefusedThenCollected) {
+    engine::testing::TestRuntime runtime;
+    AddFloor();
+    AddPlayer();
+    engine::SceneObject* first = AddPickup({0.0f, 1.0f, 1.5f});
+    runtime.StepFrames(1, kFrame);
+    Player::UpdateMoveDirection({0.0f, 15.0f, 0.0f});  // walk into it
+    runtime.StepFrames(8, kFrame);
+    Player::UpdateMoveDirection({});
+    ASSERT_EQ(Player::GetCollectItemObj(), first);
+    EXPECT_TRUE(engine::Log::HasCaptured(engine::LogType::Log, "player collect PickupItem"));
+    for (int i = 0; i < 60 && Player::_instance->_collectItemAnimTime <= 0.0f; ++i) runtime.StepFrames(1, kFrame);
+    ASSERT_GT(Player::_instance->_collectItemAnimTime, 0.75f);
+    engine::SceneObject* second = AddPickup(Player::GetTransform()->position());
+    runtime.StepFrames(3, kFrame);  // enter, then stay contacts within the first quarter of the shrink
+    EXPECT_EQ(Player::GetCollectItemObj(), first);
+    bool refused = false;
+    for (const auto& entry : engine::Log::Captured()) refused |= entry.message.rfind("Collect Item, _collectItemAnimTime:", 0) == 0;
+    EXPECT_TRUE(refused);
+    runtime.StepSeconds(0.2, kFrame);
+    EXPECT_EQ(Player::GetCollectItemObj(), second);
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+#include "game/world/ScreenGame.h"
+
+#include "engine/core/Reflection.h"
+#include "game/world/ScreenLayerPlayerControl.h"
+
+ISLE_REGISTER_TYPE(ScreenGame, "ScreenGame") { type.Base<TavikEngine::ScreenBase<>>(); }
+
+void ScreenGame::OnNewScreensRegistered() {
+    ScreenBase::OnNewScreensRegistered();
+    // AddLayer ignores a missing layer and one already attached, so every batch may call it.
+    AddLayer(ScreenLayerPlayerControl::_pInstance());
+}

@@ -1,0 +1,21 @@
+# Installs the build into a fresh prefix and runs the installed program from elsewhere: it
+# finds its assets in share/isleclub beside its bin/ folder. -DBUILD=<build dir> -DPREFIX=<dir>.
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREFIX}" RESULT_VARIABLE code OUTPUT_QUIET)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${code}")
+endif()
+foreach(needed bin/isleclub share/isleclub/scenes/build.json)
+  if(NOT EXISTS "${PREFIX}/${needed}")
+    message(FATAL_ERROR "the install has no ${needed}")
+  endif()
+endforeach()
+execute_process(COMMAND "${PREFIX}/bin/isleclub" --check-content WORKING_DIRECTORY "${PREFIX}"
+                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "the installed program's content check failed: ${code}\n${out}${err}")
+endif()
+string(FIND "${out}" "of ${PREFIX}/share/isleclub\n" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the installed program did not read its installed assets:\n${out}")
+endif()

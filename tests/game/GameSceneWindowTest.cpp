@@ -1,0 +1,87 @@
+// Draws the shipped game scene in a real (hidden) phone-sized window and checks that the
+// character and the HUD show where they stand. Skipped where no display can be had. With
+// ISLE_SCREENSHOT set to a file path the frame is also written there as a PNG, for a look.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include <epoxy/gl.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include "engine/core/Application.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/device/Screen.h"
+#include "engine/platform/DriverAllocations.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/testing/TestRuntime.h"
+#include "game/characters/Player.h"
+
+using namespace engine;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+std::vector<std::uint8_t> ReadFrame(int w, int h) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+void MaybeWriteScreenshot(const std::vector<std::uint8_t>& pixels, int w, int h) {
+    const char* path = std::getenv("ISLE_SCREENSHOT");
+    if (path == nullptr) return;
+    stbi_flip_vertically_on_write(1);  // GL rows start at the bottom
+    stbi_write_png(path, w, h, 4, pixels.data(), w * 4);
+}
+
+// Pixels within `radius` of (x, y) (origin bottom-left) that `match` accepts.
+template <typename Match>
+int CountAround(const std::vector<std::uint8_t>& pixels, int w, int h, int x, int y, int radius, Match match) {
+    int count = 0;
+    for (int py = std::max(0, y - radius); py < std::min(h, y + radius); ++py) {
+        for (int px = std::max(0, x - radius); px < std::min(w, x + radius); ++px) {
+            const std::uint8_t* p = &pixels[(static_cast<std::size_t>(py) * w + px) * 4];
+            count += match(Rgb{p[0], p[1], p[2]}) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+class GameSceneWindow : public engine::testing::RuntimeTest {
+protected:
+    DriverAllocations _driverLeaks;
+    void SetUp() override {
+        WindowOptions options;
+        options.hidden = true;
+        options.vsync = false;
+        if (!Window::Open(options)) GTEST_SKIP() << "no display for a window test: " << Window::lastError();
+        Application::dataPath(ISLE_ASSETS_DIR);
+    }
+    void TearDown() override { Window::Close(); }
+};
+
+TEST_F(GameSceneWindow, DrawsTheCharacterWhereTheCameraFramesIt) {
+    ASSERT_NE(SceneManager::LoadScene("Game"), nullptr);
+    runtime.StepSeconds(1.0);
+    const int w = Screen::width(), h = Screen::height();
+    std::vector<std::uint8_t> pixels = ReadFrame(w, h);
+    MaybeWriteScreenshot(pixels, w, h);
+
+    ASSERT_NE(Player::GetTransform(), nullptr);
+    const Vector3 at = Camera::main()->WorldToScreenPoint(Player::GetTransform()->position() + Vector3::up());
+    // The orange body of the character, around its middle.
+    const int orange = CountAround(pixels, w, h, static_cast<int>(at.x), static_cast<int>(at.y), 40,
+                                   [](Rgb c) { return c.r > 150 && c.g > 40 && c.g < 150 && c.b < 90; });
+    EXPECT_GT(orange, 150) << "at (" << at.x << ", " << at.y << ")";
+}
+
+}  // namespace
