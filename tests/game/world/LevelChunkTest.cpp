@@ -8,6 +8,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/world/ChunkItem.h"
 #include "game/world/CheatController.h"
 #include "game/world/GlobalDefines.h"
 #include "game/world/CurrencyController.h"
@@ -283,12 +284,16 @@ TEST_F(LevelChunkTest, EnteringAndLeavingAreToldToTheCharacterThatMoved) {
         trigger->center(engine::Vector3(0, -0.75f, 0));
         Wake(*t);
     }
+    auto* item = engine::SceneObject::Create("Item")->AddComponent<ChunkItem>();
+    home.chunk->_chunkItem = item;
+    EXPECT_FALSE(item->_outline->enabled());
     StartController();
     ChunkVisitor* human = MakeVisitor("Human", engine::Vector3(0, 1, 0));
     ChunkVisitor* rival = MakeVisitor("Rival", engine::Vector3(0, 1, 2));
     runtime.StepFrames(3);
     EXPECT_EQ(human->entered.get(), home.chunk);
     EXPECT_EQ(rival->entered.get(), home.chunk);
+    EXPECT_TRUE(item->_outline->enabled());  // the tile's item is outlined while someone is on it
 
     rival->transform().position(engine::Vector3(15, 1, 0));  // a rival tagged "Player" walks on
     runtime.StepFrames(3);
