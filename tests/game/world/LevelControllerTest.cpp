@@ -127,6 +127,8 @@ TEST(LevelControllerShippedHub, StartsWithTheCentreOpenAndTheFirstRingForSale) {
     ASSERT_NE(at(0, 0), nullptr);
     EXPECT_TRUE(at(0, 0)->_isUnlocked);
     EXPECT_TRUE(at(1, 0)->GetUnlockVisible());
+    ASSERT_TRUE(at(1, 0)->_lockedChunk && at(1, 0)->_lockedChunk->_costText);
+    EXPECT_EQ(at(1, 0)->_lockedChunk->_costText->text(), "25");
     EXPECT_DOUBLE_EQ(at(1, 1)->_cost, 25);
     EXPECT_DOUBLE_EQ(at(2, 0)->_cost, 60);
     EXPECT_FALSE(at(2, 0)->sceneObject().activeSelf());  // no open neighbour yet
