@@ -139,3 +139,40 @@ TEST(LevelControllerShippedHub, StartsWithTheCentreOpenAndTheFirstRingForSale) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LevelControllerShippedHub, PaidTilesAndMoneyComeBackWhenTheHubLoadsAgain) {
+    engine::testing::TestRuntime runtime;
+    engine::Application::dataPath(ISLE_ASSETS_DIR);
+    ASSERT_NE(engine::SceneManager::LoadScene("Boot"), nullptr);
+    runtime.StepFrames(2);
+    ASSERT_NE(engine::SceneManager::LoadScene("Game"), nullptr);
+    runtime.StepFrames(5);
+    auto at = [](int gx, int gz) -> LevelChunk* {
+        for (const auto& chunk : LevelController::_levelChunks) {
+            if (chunk && chunk->_xPos == 15 * gx && chunk->_zPos == 15 * gz) return chunk.get();
+        }
+        return nullptr;
+    };
+    // Pay off the east tile and part of the north one, one payment per fixed step.
+    for (int i = 0; i < 40; ++i) {
+        LevelChunk* tile = at(1, 0)->_isUnlocked ? at(0, 1) : at(1, 0);
+        tile->Buy(1.0f);
+        runtime.StepFrames(3);
+    }
+    ASSERT_TRUE(at(1, 0)->_isUnlocked);
+    const double northLeft = at(0, 1)->_cost;
+    EXPECT_GT(northLeft, 0);
+    EXPECT_DOUBLE_EQ(CurrencyController::_money, 200 - 40);
+    TavikEngine::SaveData::SaveDataFacade::Save();
+
+    ASSERT_NE(engine::SceneManager::LoadScene("Game"), nullptr);
+    runtime.StepFrames(5);
+    EXPECT_TRUE(at(1, 0)->_isUnlocked);
+    EXPECT_DOUBLE_EQ(at(0, 1)->_cost, northLeft);
+    EXPECT_DOUBLE_EQ(CurrencyController::_money, 160);
+    EXPECT_TRUE(at(2, 0)->sceneObject().activeSelf());  // now beside an open tile
+}
+
+}  // namespace
