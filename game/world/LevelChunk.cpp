@@ -24,6 +24,7 @@
 #include "game/world/CurrencyController.h"
 #include "game/world/GameData.h"
 #include "game/world/GlobalDefines.h"
+#include "game/world/GroundManager.h"
 #include "game/world/LevelController.h"
 #include "presentation/SoundFacade.h"
 #include "services/HapticManager.h"
@@ -46,6 +47,7 @@ ISLE_REGISTER_TYPE(LevelChunk, "LevelChunk") {
         .Field("_collider", &LevelChunk::_collider)
         .Field("_lockedChunk", &LevelChunk::_lockedChunk)
         .Field("_unlocked", &LevelChunk::_unlocked)
+        .Field("_groundManager", &LevelChunk::_groundManager)
         .Field("_boundry", &LevelChunk::_boundry)
         .Field("_chunkColorType", &LevelChunk::_chunkColorType)
         .Field("_chunkRend", &LevelChunk::_chunkRend)

@@ -1,4 +1,5 @@
 #include <array>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,32 @@ TEST(LevelControllerShippedHub, PaidTilesAndMoneyComeBackWhenTheHubLoadsAgain) {
     EXPECT_DOUBLE_EQ(at(0, 1)->_cost, northLeft);
     EXPECT_DOUBLE_EQ(CurrencyController::_money, 160);
     EXPECT_TRUE(at(2, 0)->sceneObject().activeSelf());  // now beside an open tile
+}
+
+}  // namespace
+
+#include "game/world/GroundManager.h"
+
+namespace {
+
+TEST_F(LevelControllerTest, GroundCornersShowWhereBothSidesAreClosed) {
+    auto centre = MakeTile("Centre", 0, 0, 0);
+    auto north = MakeTile("North", 0, 1, 0);
+    Wake(centre);
+    Wake(north);
+    StartController();
+    auto* ground = engine::SceneObject::Create("GroundPieces")->AddComponent<GroundManager>();
+    engine::SceneObject* pieces[8];
+    for (int i = 0; i < 8; ++i) pieces[i] = engine::SceneObject::Create("Piece" + std::to_string(i));
+    ground->_northEastCorner = pieces[0];
+    ground->_northEastFull = pieces[1];
+    ground->_southWestCorner = pieces[2];
+    ground->_southWestFull = pieces[3];
+    ground->UpdatePerimeter(LevelController::GetNeighbours(centre.chunk));
+    EXPECT_FALSE(pieces[0]->activeSelf());  // north is open
+    EXPECT_TRUE(pieces[1]->activeSelf());
+    EXPECT_TRUE(pieces[2]->activeSelf());   // south and west are missing
+    EXPECT_FALSE(pieces[3]->activeSelf());
 }
 
 }  // namespace
