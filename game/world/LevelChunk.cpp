@@ -379,7 +379,8 @@ void LevelChunk::StepRevealAnimation() {
     if (std::isfinite(S)) transform().localScale(_baseScale * S);
     if (!_shownUnlockParticleFX && CheatController::GetChunkParticleUnlockTime() <= 1.0f - t) {
         _shownUnlockParticleFX = true;
-        // The dust effect and the camera shake join here with the effect registry and the camera helpers.
+        // The reveal dust joins here with the effect registry.
+        CameraManager::ShakeCamera(1.0f, 1.0f, 5.0f);
     }
     if (t < 0.0f) {
         _chunkUnlockAnimTime = 0.0f;
