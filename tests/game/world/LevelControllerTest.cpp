@@ -6,6 +6,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "game/world/CurrencyController.h"
 #include "game/world/LevelChunk.h"
 #include "game/world/Tutorial.h"
@@ -136,6 +138,13 @@ TEST(LevelControllerShippedHub, StartsWithTheCentreOpenAndTheFirstRingForSale) {
     EXPECT_FALSE(at(1, 2)->GetUnlockVisible());          // a slave shows no pad
     EXPECT_DOUBLE_EQ(CurrencyController::_money, 200);
     EXPECT_TRUE(Tutorial::COMPLETE);
+
+    // The character's buy ray, from chest height near the north wall, meets the next tile's
+    // trigger on layer 6 through the wall.
+    engine::RaycastHit hit;
+    ASSERT_TRUE(engine::Physics::Raycast(engine::Vector3(0, 1.1f, 6.0f), engine::Vector3(0, 0, 1), hit, 5.0f, 1 << 6,
+                                         engine::QueryTriggerInteraction::Collide));
+    EXPECT_EQ(hit.collider->sceneObject().GetComponent<LevelChunk>(), at(0, 1));
     for (const engine::LogEntry& entry : engine::Log::Captured()) EXPECT_NE(entry.type, engine::LogType::Error) << entry.message;
 }
 
