@@ -19,7 +19,8 @@
 #include "game/characters/CameraManager.h"
 #include "game/characters/MatchArea.h"
 #include "game/characters/OpponentManager.h"
-#include "game/characters/WorldLinks.h"
+#include "game/world/LevelChunk.h"
+#include "game/world/LevelController.h"
 #include "services/SaveDataFacade.h"
 
 using TavikEngine::SaveData::SaveDataFacade;
@@ -50,6 +51,8 @@ ISLE_REGISTER_TYPE(Player, "Player") {
         .Field("_navMeshAgent", &Player::_navMeshAgent)
         .Field("skinnedMeshRend", &Player::skinnedMeshRend)
         .Field("_cutSceneActive", &Player::_cutSceneActive)
+        .Method("OnEnterChunk", &Player::OnEnterChunkMessage)
+        .Method("OnExitChunk", &Player::OnExitChunkMessage)
         .Method("Save", &Player::Save);
 }
 
@@ -149,7 +152,8 @@ void Player::Start() {
 // [SECTION] Movement -------------------------------------------------------------------
 
 void Player::FixedUpdate() {
-    // The tile ray and the grab rays join here, in that order.
+    // The tile ray runs before the grab rays.
+    LevelChunkUpdate();
 }
 
 void Player::FaceStage() {
@@ -256,7 +260,7 @@ engine::Routine Player::Autosave() {
 }
 
 void Player::FallCheck() {
-    const float floor = WorldLinks::LevelFloorHeight();
+    const float floor = LevelController::LEVEL_FLOOR_HEIGHT;
     if (!_instance || transform().position().y >= floor) return;
     Warp({0.0f, floor + 3.0f, 0.0f});
 }

@@ -22,6 +22,7 @@ class SkinnedMeshRenderer;
 class Transform;
 }  // namespace engine
 
+class LevelChunk;
 class MatchArea;
 
 class Player : public engine::Behaviour {
@@ -73,6 +74,15 @@ public:
     static void CollectItemFX(engine::SceneObject* item);
     /// The pickup in (or last in) the collect animation.
     [[nodiscard]] static engine::SceneObject* GetCollectItemObj();
+    /// The tile the human player stands in (the last one entered).
+    [[nodiscard]] static LevelChunk* GetLevelChunk();
+    /// The human player entered or left `chunk`.
+    static void OnEnterChunk(LevelChunk* chunk);
+    static void OnExitChunk(LevelChunk* chunk);
+
+    /// Sent by a tile to the character that entered it; rivals track their own tile.
+    void OnEnterChunkMessage(engine::Ref<LevelChunk> chunk);
+    void OnExitChunkMessage(engine::Ref<LevelChunk> chunk);
 
     // --- Instance operations ---
     void Init();
@@ -107,7 +117,16 @@ public:
     PlayerIslandLocation _playerIslandLocation = PlayerIslandLocation::Unknown;
     /// Desired move direction in world space, length 0..1, y always 0.
     engine::Vector3 _moveDirection;
+    /// Tile-buying speed; grows 5 % per physics step facing a tile for sale.
     float _buySpeed = 1.0f;
+    engine::Ref<LevelChunk> _startChunk;
+    engine::Ref<LevelChunk> _levelChunk;
+    /// The last tile the ray met that was not for sale.
+    engine::Ref<LevelChunk> _levelChunkForward;
+    /// Missing or locked neighbours of the current tile.
+    int _chunkWaterCount = 0;
+    engine::Vector3 _snapIslandDir;
+    engine::Vector3 _teamIslandDir;
     engine::Vector3 _lastIslandLocationPos;
     bool _isDead = false;
     int _health = 20;
@@ -147,6 +166,13 @@ protected:
 
 private:
     void UpdateCollectItemAnim(float deltaTime);
+    void EnterChunk(LevelChunk* chunk);
+    void ExitChunk(LevelChunk* chunk);
+    /// The tile ray: pays into a tile for sale straight ahead and frames it.
+    void LevelChunkUpdate();
+    void FrameTileForSale(const LevelChunk& chunk);
+    void FindIslandLocation(bool ignoreDiagonals = false);
+    [[nodiscard]] static engine::Vector3 IslandDirection(PlayerIslandLocation location, bool diagonal);
     void FallCheck();
     void FaceStage();
 };
