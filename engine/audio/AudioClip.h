@@ -13,6 +13,9 @@
 
 namespace engine {
 
+/// How a clip's samples are held; clips here are always decoded whole when loaded.
+enum class AudioClipLoadType { DecompressOnLoad = 0, CompressedInMemory = 1, Streaming = 2 };
+
 class AudioClip : public Object {
 public:
     static constexpr const char* LOG_TAG = "[AudioClip] ";
@@ -39,6 +42,7 @@ public:
     [[nodiscard]] int frequency() const { return _frequency; }
     /// Duration. [Units: s]
     [[nodiscard]] float length() const;
+    [[nodiscard]] AudioClipLoadType loadType() const { return AudioClipLoadType::DecompressOnLoad; }
     /// Bytes of sample memory, for the asset census.
     [[nodiscard]] std::size_t memorySize() const { return _data.size() * sizeof(float); }
     [[nodiscard]] const std::vector<float>& data() const { return _data; }

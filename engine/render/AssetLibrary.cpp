@@ -58,6 +58,22 @@ const char* FormatName(RenderTextureFormat format) {
     return "";
 }
 
+const char* FormatName(TextureFormat format) {
+    switch (format) {
+        case TextureFormat::RGBA32: return "RGBA32";
+    }
+    return "";
+}
+
+const char* LoadTypeName(AudioClipLoadType type) {
+    switch (type) {
+        case AudioClipLoadType::DecompressOnLoad: return "DecompressOnLoad";
+        case AudioClipLoadType::CompressedInMemory: return "CompressedInMemory";
+        case AudioClipLoadType::Streaming: return "Streaming";
+    }
+    return "";
+}
+
 LoadedAsset Describe(const Object& object, const char* typeName) {
     LoadedAsset a;
     a.object = &object;
@@ -67,9 +83,11 @@ LoadedAsset Describe(const Object& object, const char* typeName) {
     if (const auto* rt = dynamic_cast<const RenderTexture*>(&object)) {
         a.typeName = "RenderTexture";
         a.format = FormatName(rt->format());
-    } else if (dynamic_cast<const Texture2D*>(&object) != nullptr) {
+    } else if (const auto* t = dynamic_cast<const Texture2D*>(&object)) {
         a.typeName = "Texture2D";
-        a.format = "RGBA32";
+        a.format = FormatName(t->format());
+    } else if (const auto* clip = dynamic_cast<const AudioClip*>(&object)) {
+        a.format = LoadTypeName(clip->loadType());
     }
     return a;
 }

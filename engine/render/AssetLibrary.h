@@ -22,7 +22,8 @@ struct LoadedAsset {
     const Object* object = nullptr;
     std::string name;
     std::string typeName;       ///< The concrete type: "Texture2D", "RenderTexture", "Mesh", ...
-    std::string format;         ///< Pixel format of textures ("RGBA32", "ARGB32", ...); else empty.
+    std::string format;         ///< Pixel format of textures ("RGBA32", "ARGB32", ...), load type of
+                                ///< audio clips ("DecompressOnLoad", ...); else empty.
     std::int64_t memory = 0;    ///< Run-time memory of the object. [Units: bytes]
 };
 

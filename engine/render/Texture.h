@@ -42,6 +42,9 @@ protected:
     std::uint64_t _version = 1;
 };
 
+/// Pixel layouts of 2D textures; CPU pixels are always 8-bit RGBA.
+enum class TextureFormat { RGBA32 = 4 };
+
 class Texture2D final : public Texture {
 public:
     /// A texture of `width` x `height` transparent pixels. Sizes below 1 become 1.
@@ -52,6 +55,8 @@ public:
     /// Decodes PNG, JPEG, BMP, TGA or GIF bytes; null with a logged error naming `name` when
     /// the bytes are not an image.
     [[nodiscard]] static std::shared_ptr<Texture2D> FromBytes(std::span<const std::uint8_t> bytes, std::string_view name);
+
+    [[nodiscard]] TextureFormat format() const { return TextureFormat::RGBA32; }
 
     /// Shared 4 x 4 textures of one colour.
     [[nodiscard]] static const std::shared_ptr<Texture2D>& whiteTexture();

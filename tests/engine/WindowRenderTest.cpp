@@ -140,6 +140,12 @@ TEST_F(WindowRender, DrawsASceneFileWithAMaterialFileCubeAndASpriteImage) {
     const int w = Screen::width(), h = Screen::height();
     EXPECT_TRUE(Near(PixelAt(w / 2, h / 2), {0, 128, 128}, 8)) << "the cube's teal";
     EXPECT_TRUE(Near(PixelAt(20 + 50, 20 + 50), {255, 255, 0}, 8)) << "the sprite's yellow";
+    // A corner of the model's red roof that its blue wall doesn't hide, turned to the camera:
+    // drawn only when the model's winding came out right.
+    const Rgb roof = PixelAt(505, 452);
+    EXPECT_GT(roof.r, 100);
+    EXPECT_LT(roof.g, 60);
+    EXPECT_LT(roof.b, 60);
     EXPECT_TRUE(Near(PixelAt(w - 10, h / 2), {26, 51, 102})) << "background beside them";
     Application::dataPath(ISLE_ASSETS_DIR);
 }

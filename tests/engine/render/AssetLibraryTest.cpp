@@ -75,7 +75,8 @@ TEST_F(AssetLibraryTest, ListsMaterialsShadersAndAudioClips) {
     const std::vector<LoadedAsset> clips = AssetLibrary::List(AssetKind::AudioClip);
     const LoadedAsset* tick = Find(clips, clip);
     ASSERT_NE(nullptr, tick);
-    EXPECT_EQ(100 * 2 * 4, tick->memory);
+    EXPECT_EQ(100 * 2 * 4, tick->memory);  // float samples
+    EXPECT_EQ("DecompressOnLoad", tick->format);
 }
 
 TEST_F(AssetLibraryTest, UnloadingFreesAnUnusedTextureAndKeepsAUsedOne) {
