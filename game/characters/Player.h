@@ -24,6 +24,12 @@ class Transform;
 
 class LevelChunk;
 class MatchArea;
+namespace Inventory {
+class InventoryStorage;
+}
+namespace TavikEngine {
+class HealthBar;
+}
 
 class Player : public engine::Behaviour {
 public:
@@ -61,6 +67,7 @@ public:
     /// The character's transform, else that of the scene object named "Player", else null.
     [[nodiscard]] static engine::Transform* GetTransform();
     [[nodiscard]] static engine::Animator* GetAnimator();
+    [[nodiscard]] static Inventory::InventoryStorage* GetInventoryStorage();
     [[nodiscard]] static CameraGameState GetCameraGameState();
     [[nodiscard]] static PlayerState GetPlayerGameState();
     /// The character controller's radius, or 0.5 without a character.
@@ -103,9 +110,11 @@ public:
     engine::Ref<engine::Animator> _animator;
     bool _isAIControlled = false;
     int _playerIndex = 0;
+    engine::Ref<Inventory::InventoryStorage> _inventoryStorage;
     bool _saveInventory = true;
     engine::Ref<engine::CharacterController> _characterController;
     engine::Ref<engine::NavMeshAgent> _navMeshAgent;
+    engine::Ref<TavikEngine::HealthBar> _healthBarUI;
     engine::Ref<engine::SkinnedMeshRenderer> skinnedMeshRend;
     /// While set the character does not move (the paint match's cut-scenes).
     bool _cutSceneActive = false;
@@ -174,5 +183,6 @@ private:
     void FindIslandLocation(bool ignoreDiagonals = false);
     [[nodiscard]] static engine::Vector3 IslandDirection(PlayerIslandLocation location, bool diagonal);
     void FallCheck();
+    void SaveOnInventoryChanges();
     void FaceStage();
 };
