@@ -179,6 +179,10 @@ void Player::Update() {
     // Rivals share the human player's pickup animation; stepping it once per frame keeps its pace.
     if (_instance.get() == this) UpdateCollectItemAnim(deltaTime);
     _grabCooldownTime = std::max(0.0f, _grabCooldownTime - deltaTime);
+    if (TavikEngine::HealthBar* bar = _healthBarUI.get();
+        bar != nullptr && bar->GetStatus() == TavikEngine::HealthBar::DisplayStatus::Showing && bar->GetAnimatedHealthFrac() <= 0.1f) {
+        bar->Hide();
+    }
 
     if (_throwBackSwingTime > 0.0f || _throwAnimTime > 0.0f) {
         _moveDirection = {};
