@@ -69,6 +69,8 @@ void ScreenLayerInventory::Init(InventoryStorage* storage) {
         }
         view->Init(storage, i, this);
         _inventorySlots.emplace_back(view);
+        // A storage loaded before the layer came up already holds items.
+        if (storage->Peek(i).stack > 0) ShowStack(i, false);
     }
 }
 
