@@ -33,6 +33,10 @@ public:
     [[nodiscard]] static std::optional<std::string> ReadFile(const std::string& path);
     /// A short name of a JSON value's kind for messages ("a string", "an array").
     [[nodiscard]] static std::string KindOf(const ContentJson& json);
+    /// For readers with a JSON parser of their own: the faults that parser lets through (a NUL
+    /// byte, nesting too deep to walk, a number beyond the double range) as "line L, column C:
+    /// problem", or nothing. Parse checks these itself.
+    [[nodiscard]] static std::optional<std::string> CheckJsonText(std::string_view text);
 
 private:
     std::string _file;
