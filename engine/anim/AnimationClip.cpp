@@ -52,7 +52,7 @@ void AnimationClip::SampleAnimation(SceneObject& root, float time) const {
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view json, std::string_view source) {
-    const auto fault = ContentErrors::CheckJsonText(json);
+    const auto fault = CheckJsonText(json);
     nlohmann::json value = fault ? nlohmann::json(nullptr) : nlohmann::json::parse(json, nullptr, false);
     std::string error;
     std::shared_ptr<AnimationClip> clip;

@@ -33,14 +33,15 @@ public:
     [[nodiscard]] static std::optional<std::string> ReadFile(const std::string& path);
     /// A short name of a JSON value's kind for messages ("a string", "an array").
     [[nodiscard]] static std::string KindOf(const ContentJson& json);
-    /// For readers with a JSON parser of their own: the faults that parser lets through (a NUL
-    /// byte, nesting too deep to walk, a number beyond the double range) as "line L, column C:
-    /// problem", or nothing. Parse checks these itself.
-    [[nodiscard]] static std::optional<std::string> CheckJsonText(std::string_view text);
 
 private:
     std::string _file;
     int _count = 0;
 };
+
+/// The faults the JSON parser lets through in a text from outside (a NUL byte, nesting too deep,
+/// a number beyond the double range), as "line L, column C: problem" of the first one, or nothing.
+/// Every reader of outside JSON calls this before parsing.
+[[nodiscard]] std::optional<std::string> CheckJsonText(std::string_view text);
 
 }  // namespace engine

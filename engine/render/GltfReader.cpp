@@ -1,10 +1,12 @@
 #include "engine/render/GltfReader.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 #include "engine/core/ContentErrors.h"
 #include "engine/render/Material.h"
@@ -141,7 +143,9 @@ bool ReadIndices(const tinygltf::Model& model, int index, std::vector<std::uint3
         if (view.buffer < 0 || static_cast<std::size_t>(view.buffer) >= model.buffers.size()) return problem = "buffer out of range", false;
         const std::vector<unsigned char>& data = model.buffers[static_cast<std::size_t>(view.buffer)].data;
         const std::size_t start = view.byteOffset + accessor.byteOffset;
-        if (start + accessor.count * 4 > data.size()) return problem = "indices read past their buffer", false;
+        if (start + accessor.count * 4 > data.size() || accessor.byteOffset + accessor.count * 4 > view.byteLength) {
+            return problem = "indices read past their buffer", false;
+        }
         out.resize(accessor.count);
         std::memcpy(out.data(), data.data() + start, accessor.count * 4);
         return true;
@@ -162,7 +166,16 @@ struct Builder {
     std::vector<Color> colors;
     std::vector<std::vector<std::uint32_t>> submeshes;
     std::vector<int> materials;  // glTF material index per submesh, -1 for none
-    bool anyNormals = false, anyUvs = false, anyColors = false;
+    bool anyUvs = false, anyColors = false;
+
+    // A primitive without normals gets smooth ones from its own triangles.
+    void SmoothNormals(std::uint32_t base, const std::vector<std::uint32_t>& indices) {
+        Mesh part;
+        part.vertices(std::vector<Vector3>(positions.begin() + base, positions.end()));
+        part.triangles(indices);
+        part.RecalculateNormals();
+        std::copy(part.normals().begin(), part.normals().end(), normals.begin() + base);
+    }
 
     void AddPrimitive(const tinygltf::Primitive& primitive, const Matrix& world, const std::string& place) {
         if (primitive.mode != kModeTriangles && primitive.mode != -1) {
@@ -207,9 +220,8 @@ struct Builder {
             if (n.size() == count * 3) {
                 const double nor[3] = {n[i * 3], n[i * 3 + 1], n[i * 3 + 2]};
                 normals.push_back(TransformPoint(world, nor, 0.0).normalized());
-                anyNormals = true;
             } else {
-                normals.push_back(Vector3());
+                normals.push_back(Vector3());  // worked out below from the triangles
             }
             // glTF puts v = 0 at the image's top; the engine's textures start at the bottom.
             uvs.push_back(t.size() == count * 2 ? Vector2(t[i * 2], 1.0f - t[i * 2 + 1]) : Vector2());
@@ -222,6 +234,10 @@ struct Builder {
                 colors.push_back(Color::white());
             }
         }
+        // The picture stays the same through the mirror, so glTF's counter-clockwise front
+        // faces still turn counter-clockwise on screen: swap two corners to make them clockwise.
+        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) std::swap(indices[i + 1], indices[i + 2]);
+        if (n.size() != count * 3) SmoothNormals(base, indices);
         for (std::uint32_t& index : indices) index += base;
         submeshes.push_back(std::move(indices));
         materials.push_back(primitive.material);
@@ -315,11 +331,7 @@ std::shared_ptr<Mesh> GltfReader::Read(const std::string& file, const std::strin
         mesh->SetIndices(std::move(builder.submeshes[i]), MeshTopology::Triangles, static_cast<int>(i));
         materials.push_back(BaseColorMaterial(model, builder.materials[i]));
     }
-    if (builder.anyNormals) {
-        mesh->normals(std::move(builder.normals));
-    } else {
-        mesh->RecalculateNormals();
-    }
+    mesh->normals(std::move(builder.normals));
     mesh->RecalculateBounds();
     mesh->defaultMaterials(std::move(materials));
     return mesh;

@@ -3,8 +3,8 @@
 // Every triangle primitive of the default scene's nodes becomes a submesh, placed by its
 // node's transform; positions, normals, texture coordinates and vertex colours are kept,
 // and each primitive's base colour becomes its default material. glTF is right-handed, so
-// x is mirrored into the engine's left-handed space (which also turns its counter-clockwise
-// front faces into the engine's clockwise ones).
+// x is mirrored into the engine's left-handed space, and each triangle's winding is turned
+// from glTF's counter-clockwise front faces to the engine's clockwise ones.
 
 #include <memory>
 #include <string>

@@ -10,16 +10,21 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "presentation/HealthBar.h"
 #include "game/characters/CameraManager.h"
 #include "game/characters/MatchArea.h"
 #include "game/characters/OpponentManager.h"
-#include "game/characters/WorldLinks.h"
+#include "game/world/InventoryStorage.h"
+#include "game/world/LevelChunk.h"
+#include "game/world/LevelController.h"
 #include "services/SaveDataFacade.h"
 
 using TavikEngine::SaveData::SaveDataFacade;
@@ -46,10 +51,14 @@ ISLE_REGISTER_TYPE(Player, "Player") {
         .Field("_isAIControlled", &Player::_isAIControlled)
         .Field("_playerIndex", &Player::_playerIndex)
         .Field("_saveInventory", &Player::_saveInventory)
+        .Field("_inventoryStorage", &Player::_inventoryStorage)
+        .Field("_healthBarUI", &Player::_healthBarUI)
         .Field("_characterController", &Player::_characterController)
         .Field("_navMeshAgent", &Player::_navMeshAgent)
         .Field("skinnedMeshRend", &Player::skinnedMeshRend)
         .Field("_cutSceneActive", &Player::_cutSceneActive)
+        .Method("OnEnterChunk", &Player::OnEnterChunkMessage)
+        .Method("OnExitChunk", &Player::OnExitChunkMessage)
         .Method("Save", &Player::Save);
 }
 
@@ -73,6 +82,8 @@ engine::Transform* Player::GetTransform() {
 
 engine::Animator* Player::GetAnimator() { return _instance ? _instance->_animator.get() : nullptr; }
 
+Inventory::InventoryStorage* Player::GetInventoryStorage() { return _instance ? _instance->_inventoryStorage.get() : nullptr; }
+
 Player::CameraGameState Player::GetCameraGameState() {
     return _instance ? _instance->_cameraState : CameraGameState::Unknown;
 }
@@ -83,6 +94,18 @@ float Player::GetRadius() {
     Player* player = _instance.get();
     if (player == nullptr || !player->_characterController) return 0.5f;
     return player->_characterController->radius();
+}
+
+engine::Vector3 Player::GetRandomNavmeshPosition(const engine::Vector3& pos, float radius) {
+    constexpr int kTries = 10;
+    constexpr int kWalkableArea = 1;
+    for (int i = 0; i < kTries; ++i) {
+        const float x = engine::Random::Range(-radius, radius);
+        const float z = engine::Random::Range(-radius, radius);
+        engine::NavMeshHit hit;
+        if (engine::NavMesh::SamplePosition(pos + engine::Vector3{x, 0.0f, z}, hit, radius * 0.618f, kWalkableArea)) return hit.position;
+    }
+    return pos;
 }
 
 void Player::OnStopMovement() {
@@ -122,6 +145,7 @@ void Player::Init() {
 
 void Player::Start() {
     Load();
+    SaveOnInventoryChanges();  // after loading, so the load itself saves nothing
     StartCoroutine(Autosave());
     _playerIslandLocation = PlayerIslandLocation::Unknown;
     engine::Log::Info("START: player index:" + std::to_string(_playerIndex) +
@@ -130,6 +154,10 @@ void Player::Start() {
     ChangeState(PlayerState::Movement);
     if (CameraManager::_instance) CameraManager::SetSecondaryCamTarget(&transform(), 0.0f);
     _health = _MaxHealth = 20;
+    if (TavikEngine::HealthBar* bar = _healthBarUI.get()) {
+        bar->SetHealthFrac(1.0f);
+        bar->Hide();
+    }
 
     _skinnedMeshRend = sceneObject().GetComponentInChildren<engine::SkinnedMeshRenderer>();
     _mainMaterial = _skinnedMeshRend ? _skinnedMeshRend->material() : nullptr;
@@ -149,7 +177,8 @@ void Player::Start() {
 // [SECTION] Movement -------------------------------------------------------------------
 
 void Player::FixedUpdate() {
-    // The tile ray and the grab rays join here, in that order.
+    // The tile ray runs before the grab rays.
+    LevelChunkUpdate();
 }
 
 void Player::FaceStage() {
@@ -164,6 +193,10 @@ void Player::Update() {
     // Rivals share the human player's pickup animation; stepping it once per frame keeps its pace.
     if (_instance.get() == this) UpdateCollectItemAnim(deltaTime);
     _grabCooldownTime = std::max(0.0f, _grabCooldownTime - deltaTime);
+    if (TavikEngine::HealthBar* bar = _healthBarUI.get();
+        bar != nullptr && bar->GetStatus() == TavikEngine::HealthBar::DisplayStatus::Showing && bar->GetAnimatedHealthFrac() <= 0.1f) {
+        bar->Hide();
+    }
 
     if (_throwBackSwingTime > 0.0f || _throwAnimTime > 0.0f) {
         _moveDirection = {};
@@ -226,6 +259,20 @@ void Player::Save() {
     SaveDataFacade::SetFloat("playerX", position.x);
     SaveDataFacade::SetFloat("playerY", position.y);
     SaveDataFacade::SetFloat("playerZ", position.z);
+    if (_saveInventory && _inventoryStorage) _inventoryStorage->Save("playerInventory");
+}
+
+void Player::SaveOnInventoryChanges() {
+    Inventory::InventoryStorage* storage = _inventoryStorage.get();
+    if (storage == nullptr) return;
+    const engine::Ref<Player> self(this);
+    const auto save = [self](auto&&...) {
+        if (Player* player = self.get()) player->Save();
+    };
+    storage->_ponItemAdded.Add(save);
+    storage->_ponItemMoved.Add(save);
+    storage->_ponItemRemoved.Add(save);
+    storage->_ponItemUpdated.Add(save);
 }
 
 void Player::Load() {
@@ -241,6 +288,7 @@ void Player::Load() {
             engine::Log::Warning("Player: stored position " + stored.ToString() + " is not finite; keeping the start position",
                                  this);
         }
+        if (_saveInventory && _inventoryStorage) _inventoryStorage->Load("playerInventory");
     }
     _lastIslandLocationPos = transform().position();
 }
@@ -256,7 +304,7 @@ engine::Routine Player::Autosave() {
 }
 
 void Player::FallCheck() {
-    const float floor = WorldLinks::LevelFloorHeight();
+    const float floor = LevelController::LEVEL_FLOOR_HEIGHT;
     if (!_instance || transform().position().y >= floor) return;
     Warp({0.0f, floor + 3.0f, 0.0f});
 }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/testing/TestRuntime.h"
 
 namespace {
 
@@ -19,18 +20,14 @@ namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
 // Each test works in a fresh temporary folder, removed afterwards.
-class FileHelperTest : public ::testing::Test {
+class FileHelperTest : public engine::testing::RuntimeTest {
 protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "filehelper-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root = pattern;
-        engine::Log::SetEcho(false);
-        engine::Log::StartCapture();
-        engine::Log::ClearCaptured();
     }
     void TearDown() override {
-        engine::Log::StopCapture();
         fs::remove_all(root);
     }
 

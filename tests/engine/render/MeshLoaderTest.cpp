@@ -32,8 +32,8 @@ TEST_F(MeshLoaderTest, GivesTheSharedPrimitivesByName) {
     EXPECT_EQ(Resources::Load<Mesh>("Render/Models/Nothing"), nullptr);
 }
 
-// The model: a quad (red "Roof") and a vertex-coloured triangle ("Wall"), under a node moved
-// up by 2. glTF is right-handed, so x comes out mirrored.
+// The model: a quad (red "Roof") and a vertex-coloured triangle ("Wall"), both facing +z,
+// under a node moved up by 2. glTF is right-handed, so x comes out mirrored.
 TEST_F(MeshLoaderTest, ReadsAGltfModelWithSubmeshesAttributesBoundsAndBaseColours) {
     for (const char* path : {"Render/Models/Hut", "Render/Models/HutBinary"}) {
         SCOPED_TRACE(path);
@@ -42,11 +42,14 @@ TEST_F(MeshLoaderTest, ReadsAGltfModelWithSubmeshesAttributesBoundsAndBaseColour
         EXPECT_EQ(Resources::Load<Mesh>(path), mesh) << "one instance per path";
         ASSERT_EQ(mesh->vertexCount(), 7);
         ASSERT_EQ(mesh->subMeshCount(), 2);
-        EXPECT_EQ(mesh->GetIndices(0), (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}));
-        EXPECT_EQ(mesh->GetIndices(1), (std::vector<std::uint32_t>{4, 5, 6}));
+        EXPECT_EQ(mesh->GetIndices(0), (std::vector<std::uint32_t>{0, 2, 1, 0, 3, 2})) << "wound clockwise";
+        EXPECT_EQ(mesh->GetIndices(1), (std::vector<std::uint32_t>{4, 6, 5}));
         engine::testing::ExpectNear(Vector3(-1, 2, 0), mesh->vertices()[1]);
         engine::testing::ExpectNear(Vector3(0, 3, 1), mesh->vertices()[6]);
         engine::testing::ExpectNear(Vector3(0, 0, 1), mesh->normals()[0]);
+        // The triangle has no normals in the file: they come from its face, and it faces the
+        // way the file's winding says.
+        engine::testing::ExpectNear(Vector3(0, 0, 1), mesh->normals()[5]);
         ASSERT_EQ(mesh->uv().size(), 7u);
         EXPECT_FLOAT_EQ(mesh->uv()[0].y, 1.0f) << "v runs up from the image's bottom";
         EXPECT_FLOAT_EQ(mesh->uv()[2].y, 0.0f);
@@ -73,6 +76,10 @@ TEST_F(MeshLoaderTest, AModelWithAnEmbeddedImageStillLoadsItsBaseColours) {
 TEST_F(MeshLoaderTest, BadModelsAndMissingMeshesNameTheFileAndPlace) {
     EXPECT_EQ(Resources::Load<Mesh>("Render/Broken/NoMeshes"), nullptr);
     EXPECT_TRUE(Log::HasCaptured(LogType::Error, "resources/Render/Broken/NoMeshes.gltf: meshes: the file has no meshes"));
+
+    EXPECT_EQ(Resources::Load<Mesh>("Render/Broken/BadAccessor"), nullptr);
+    EXPECT_TRUE(Log::HasCaptured(
+        LogType::Error, "resources/Render/Broken/BadAccessor.gltf: meshes[0].primitives[1].attributes.POSITION: accessor out of range"));
 
     EXPECT_EQ(Resources::Load<Mesh>("Render/Broken/Garbage"), nullptr);
     bool garbage = false;
