@@ -81,22 +81,13 @@ bool PrefsDatabase::Open(const std::string& path, PrefMap& values) {
     const bool lockedFile = !ec && std::filesystem::is_regular_file(status) &&
                             (status.permissions() & writable) == std::filesystem::perms::none;
     if (!OpenConnection(lockedFile)) return false;
-    std::string damage = Inspect();
+    const std::string damage = Inspect();
+    std::optional<PrefMap> salvaged;
     if (!damage.empty()) {
-        const PrefMap salvaged = Salvage();
+        salvaged = Salvage();
         if (!MoveAside(damage) || !OpenConnection()) return false;
-        if (!CreateSchema() || !Prepare()) {
-            Log::Error(Tag("Open") + "Cannot prepare preference file " + _path + ": " + LastError() +
-                       "; preferences are kept in memory only");
-            CloseConnection();
-            return false;
-        }
-        if (!salvaged.empty() && Restore(salvaged)) values = salvaged;
-        Log::Warning(Tag("Open") + "Recovered " + std::to_string(values.size()) + " readable values from the damaged file");
-        return true;
-    }
-    _readOnly = lockedFile || sqlite3_db_readonly(_db, "main") == 1;
-    if (_readOnly) {
+    } else if (lockedFile || sqlite3_db_readonly(_db, "main") == 1) {
+        _readOnly = true;
         Load(values);
         Log::Warning(Tag("Open") + "Preference file " + _path + " is read-only; its values are loaded but changes can't be saved");
         return true;
@@ -106,6 +97,13 @@ bool PrefsDatabase::Open(const std::string& path, PrefMap& values) {
                    "; preferences are kept in memory only");
         CloseConnection();
         return false;
+    }
+    if (salvaged) {
+        // Kept for this run even if writing them to the new file fails (that failure is logged).
+        if (!salvaged->empty()) Restore(*salvaged);
+        values = std::move(*salvaged);
+        Log::Warning(Tag("Open") + "Recovered " + std::to_string(values.size()) + " readable values from the damaged file");
+        return true;
     }
     Load(values);
     return true;
