@@ -151,7 +151,7 @@ TEST_F(InventoryItemGameObjectPlayTest, WalkingOverAnItemPutsItInASlotAndARestar
     ASSERT_NE(storage, nullptr);
     ASSERT_EQ(ScreenLayerInventory::_pInstance()->storage(), storage) << "the layer shows the character's inventory";
     InventoryItemData* shell = InventoryStorage::FindItemData("Shell");
-    // The start tile holds two shells at (3.5, 1.5).
+    // The start tile holds two shells a few steps ahead of the character.
     engine::SceneObject* lying = engine::SceneObject::Find("ShellItem0");
     ASSERT_NE(lying, nullptr);
     const Vector3 at = lying->transform().position();
