@@ -10,7 +10,7 @@
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/TextLabel.h"
 #include "presentation/HyperlinkHandler.h"
-#include "tests/engine/UiTestSupport.h"
+#include "tests/engine/ui/UiTestSupport.h"
 
 using engine::LogType;
 using TavikEngine::HyperlinkHandler;

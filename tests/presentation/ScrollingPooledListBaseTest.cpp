@@ -14,7 +14,7 @@
 #include "presentation/HorizontalScrollingPooledList.h"
 #include "presentation/PrefabPool.h"
 #include "presentation/VerticalScrollingPooledList.h"
-#include "tests/engine/UiTestSupport.h"
+#include "tests/engine/ui/UiTestSupport.h"
 
 using TavikEngine::ScrollingPooledListBase;
 

@@ -9,7 +9,7 @@
 #include "presentation/OverridableInput.h"
 #include "presentation/OverridableInputModule.h"
 #include "presentation/SimulateButtonPress.h"
-#include "tests/engine/UiTestSupport.h"
+#include "tests/engine/ui/UiTestSupport.h"
 
 using TavikEngine::OverridableInput;
 

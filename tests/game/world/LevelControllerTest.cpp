@@ -212,3 +212,30 @@ TEST_F(LevelControllerTest, GroundCornersShowWhereBothSidesAreClosed) {
 }
 
 }  // namespace
+
+#include "engine/core/Transform.h"
+#include "game/characters/Player.h"
+
+namespace {
+
+TEST(LevelControllerShippedHub, TheCharacterFacingAPadPaysTheTileOpen) {
+    engine::testing::TestRuntime runtime;
+    engine::Application::dataPath(ISLE_ASSETS_DIR);
+    ASSERT_NE(engine::SceneManager::LoadScene("Boot"), nullptr);
+    runtime.StepFrames(2);
+    ASSERT_NE(engine::SceneManager::LoadScene("Game"), nullptr);
+    runtime.StepFrames(5);
+    ASSERT_NE(Player::_instance.get(), nullptr);
+    Player::_instance->Warp(engine::Vector3(0, 0.1f, 5.5f));
+    Player::_instance->transform().rotation(engine::Quaternion::identity());  // facing north
+    LevelChunk* north = nullptr;
+    for (const auto& chunk : LevelController::_levelChunks) {
+        if (chunk->_xPos == 0 && chunk->_zPos == 15) north = chunk.get();
+    }
+    ASSERT_NE(north, nullptr);
+    runtime.StepSeconds(3.0);
+    EXPECT_TRUE(north->_isUnlocked);
+    EXPECT_DOUBLE_EQ(CurrencyController::_money, 200 - 25);
+}
+
+}  // namespace
