@@ -204,27 +204,27 @@ void DatingAI::TurnToFaceExit() {
 
 void DatingAI::ShrinkHead() {
     if (!_headBone) return;
-    _headStartScale = _headBone->localScale();
-    _headTargetScale = _baseHeadBoneScale * kHeadShrink;
+    _startHeadBoneScale = _headBone->localScale();
+    _targetHeadBoneScale = _baseHeadBoneScale * kHeadShrink;
     _headBoneResizeAnimTime = 1.0f;
     Invoke("RestoreHeadSize", kHeadShrinkSeconds);
 }
 
 void DatingAI::RestoreHeadSize() {
     if (!_headBone) return;
-    _headStartScale = _headBone->localScale();
-    _headTargetScale = _baseHeadBoneScale;
+    _startHeadBoneScale = _headBone->localScale();
+    _targetHeadBoneScale = _baseHeadBoneScale;
     _headBoneResizeAnimTime = 1.0f;
 }
 
-void DatingAI::UpdateStage(float deltaTime) {
+void DatingAI::UpdateStageTimers(float deltaTime) {
     const auto settleModel = [&](float rate) {
-        if (!_animatedCharacter) return;
-        engine::Vector3 euler = _animatedCharacter->localEulerAngles();
+        if (!_animCharacterTransform) return;
+        engine::Vector3 euler = _animCharacterTransform->localEulerAngles();
         const float step = std::clamp(engine::Mathf::DeltaAngle(euler.y, 0.0f) * deltaTime * rate, -kModelYawClamp,
                                       kModelYawClamp);
         euler.y += step;
-        _animatedCharacter->localEulerAngles(euler);
+        _animCharacterTransform->localEulerAngles(euler);
     };
     if (_facePartnerTime > 0.0f) {
         _facePartnerTime -= deltaTime * (_doFart ? 4.0f : 0.618f);
@@ -249,7 +249,7 @@ void DatingAI::UpdateStage(float deltaTime) {
         const float u = 1.0f - _headBoneResizeAnimTime;
         const float w = 0.82f * Easing::Ease(Easing::EaseType::EaseOutBounce, u, 1.0f, 1.0f, 0.0f) +
                         0.18f * Easing::Ease(Easing::EaseType::EaseOutElastic, u, 1.0f, 1.0f, 0.0f);
-        _headBone->localScale(_headStartScale * w + _headTargetScale * (1.0f - w));
+        _headBone->localScale(_startHeadBoneScale * w + _targetHeadBoneScale * (1.0f - w));
     }
 }
 
@@ -276,13 +276,6 @@ void DatingAI::SetTailActive(bool enabled) {
         if (part) part->SetActive(enabled);
     }
     SetTailVisible(enabled);
-}
-
-MatchArea* DatingAI::GetMatchAreaPoint() const {
-    if (_seat) {
-        if (auto* stage = _seat->sceneObject().GetComponentInParent<MatchArea>()) return stage;
-    }
-    return Stage();
 }
 
 // [SECTION] Leaving --------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "game/characters/GuestStandIn.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
@@ -23,26 +25,29 @@ ISLE_REGISTER_TYPE(DatingAI, "DatingAI") {
         .Field("_animator", &DatingAI::_animator)
         .Field("_navMeshAgent", &DatingAI::_navMeshAgent)
         .Field("_tail", &DatingAI::_tail)
-        .Field("_animatedCharacter", &DatingAI::_animatedCharacter)
+        .Field("_animCharacterTransform", &DatingAI::_animCharacterTransform)
         .Field("_headBone", &DatingAI::_headBone)
         .Field("_vomit", &DatingAI::_vomit)
-        .Field("_fartJet", &DatingAI::_fartJet);
+        .Field("_fartJet", &DatingAI::_fartJet)
+        .Method("ResetGrabAttempt", &DatingAI::ResetGrabAttempt);
     DatingAI::RegisterStageMethods(type);
 }
 
 void DatingAI::AttemptGrabbing() {
-    _lastGrabAttemptTime = engine::Time::time();
-    _grabFill = std::min(1.0f, _grabFill + kDialFillRate * engine::Time::fixedDeltaTime());
-    if (_grabFill >= 1.0f && _seated) _canBeGrabbed = true;
+    _grabAttemptFrac = std::min(1.0f, _grabAttemptFrac + kDialFillRate * engine::Time::fixedDeltaTime());
+    if (_grabAttemptFrac >= 1.0f && _seated) _canBeGrabbed = true;
+    CancelInvoke("ResetGrabAttempt");
+    Invoke("ResetGrabAttempt", kDialResetAfter);
 }
 
-void DatingAI::Update() {
-    UpdateStage(engine::Time::deltaTime());
-    if (engine::Time::time() - _lastGrabAttemptTime > kDialResetAfter) {
-        _grabFill = 0.0f;
-        _canBeGrabbed = false;
-    }
+void DatingAI::ResetGrabAttempt() {
+    _grabAttemptFrac = 0.0f;
+    _canBeGrabbed = false;
 }
+
+MatchArea* DatingAI::GetMatchAreaPoint() const { return _seat ? _seat->_parentMatchArea.get() : nullptr; }
+
+void DatingAI::Update() { UpdateStageTimers(engine::Time::deltaTime()); }
 
 void DatingAI::Grabbed() {
     if (Seat* seat = _seat.get()) {

@@ -26,6 +26,8 @@ public:
     engine::Ref<DatingAI> _AI;
     /// The couple point the seat belongs to (a couple point in the club, none on the stage).
     engine::Ref<engine::Behaviour> _parentCoupleArea;
+    /// The stage of the seat, or null on a couple point.
+    engine::Ref<MatchArea> _parentMatchArea;
 };
 
 class DatingAI : public engine::Behaviour {
@@ -47,11 +49,11 @@ public:
     int _interest = 0;
     engine::Ref<engine::Animator> _animator;
     engine::Ref<engine::NavMeshAgent> _navMeshAgent;
-    float _grabFill = 0.0f;
-    float _lastGrabAttemptTime = -1000.0f;
+    float _grabAttemptFrac = 0.0f;
 
     /// Fills the heart dial by 1.236 per second of calls; grabbable once full and seated.
     void AttemptGrabbing();
+    void ResetGrabAttempt();
     /// Leaves the seat (tagged "SeatEmpty" again) and stops navigating.
     void Grabbed();
     void Released(bool activeNavAgent = true);
@@ -82,10 +84,10 @@ public:
     float _targetFaceYawAngle = 0.0f;
     float _headBoneResizeAnimTime = 0.0f;
     engine::Vector3 _baseHeadBoneScale{1.0f, 1.0f, 1.0f};
-    engine::Vector3 _headStartScale{1.0f, 1.0f, 1.0f};
-    engine::Vector3 _headTargetScale{1.0f, 1.0f, 1.0f};
+    engine::Vector3 _startHeadBoneScale{1.0f, 1.0f, 1.0f};
+    engine::Vector3 _targetHeadBoneScale{1.0f, 1.0f, 1.0f};
     // Scene data of the body.
-    engine::Ref<engine::Transform> _animatedCharacter;
+    engine::Ref<engine::Transform> _animCharacterTransform;
     engine::Ref<engine::Transform> _headBone;
     engine::Ref<engine::SceneObject> _vomit;
     engine::Ref<engine::SceneObject> _fartJet;
@@ -109,7 +111,7 @@ public:
     void TurnToFaceExit();
     void ShrinkHead();
     /// The stage part of the per-frame step: turns and the head's resize.
-    void UpdateStage(float deltaTime);
+    void UpdateStageTimers(float deltaTime);
     /// Timed calls of the stage responses (called by name).
     void Kiss();
     void LovedUp();

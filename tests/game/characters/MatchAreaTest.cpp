@@ -63,10 +63,16 @@ protected:
         return guest;
     }
 
+    // Claimed as a guest walking to it does, seated as its arrival leaves it.
+    static void ClaimSeat(DatingAI* guest, Seat* seat) {
+        guest->_seat = seat;
+        seat->_AI = guest;
+        seat->sceneObject().tag("SeatTaken");
+    }
     static void SeatGuest(DatingAI* guest, Seat* seat) {
-        guest->TakeASeat(seat);
+        ClaimSeat(guest, seat);
         guest->transform().position(seat->transform().position());
-        guest->SitDown();
+        guest->_seated = true;
     }
 
     static void SetOverride(Override value) {
@@ -250,9 +256,9 @@ TEST_F(MatchAreaTest, EmptySeatIsAThenBThenNone) {
     MatchArea* stage = AddStage();
     EXPECT_TRUE(stage->BothSeatsEmpty());
     EXPECT_EQ(stage->GetEmptySeat(), stage->_matchPointA.get());
-    AddGuest("Guest1", true)->TakeASeat(stage->GetEmptySeat());
+    ClaimSeat(AddGuest("Guest1", true), stage->GetEmptySeat());
     EXPECT_EQ(stage->GetEmptySeat(), stage->_matchPointB.get());
-    AddGuest("Guest2", false)->TakeASeat(stage->GetEmptySeat());
+    ClaimSeat(AddGuest("Guest2", false), stage->GetEmptySeat());
     EXPECT_EQ(stage->GetEmptySeat(), nullptr);
     EXPECT_TRUE(stage->BothSeatsOccupied());
     EXPECT_FALSE(stage->BothSeatsSeated()) << "claimed, not yet sat down";
@@ -269,12 +275,12 @@ TEST_F(MatchAreaTest, PairTalksUnderTheFreezeAndEndsOnTheFrameThatReachesTheTalk
 
     // One seated guest and one still walking: no talk.
     SeatGuest(a, stage->_matchPointA.get());
-    b->TakeASeat(stage->_matchPointB.get());
+    ClaimSeat(b, stage->_matchPointB.get());
     runtime.StepSeconds(5.0);
     EXPECT_FALSE(MatchArea::MATCHING_IN_PROGRESS);
 
     stage->SetupVenueMatchChance();  // the forced first match
-    b->SitDown();
+    b->_seated = true;
     runtime.StepFrames(1, 0.25);
     EXPECT_TRUE(MatchArea::MATCHING_IN_PROGRESS);
     EXPECT_TRUE(MatchArea::ENABLE_SPOTLIGHT);

@@ -56,6 +56,14 @@ protected:
         return stage;
     }
 
+    // Seated as the guest's own arrival leaves it.
+    static void SitOn(DatingAI* guest, Seat* seat) {
+        guest->_seat = seat;
+        guest->_seated = true;
+        seat->_AI = guest;
+        seat->sceneObject().tag("SeatTaken");
+    }
+
     // A seated guest at `position` whose body is a tall trigger on the guests' layer.
     static DatingAI* AddSeatedGuest(const char* name, const Vector3& position, bool male = true) {
         Seat* seat = AddSeat((std::string(name) + "Seat").c_str(), position);
@@ -67,8 +75,7 @@ protected:
         body->isTrigger(true);
         auto* guest = object->AddComponent<DatingAI>();
         guest->_isMale = male;
-        guest->TakeASeat(seat);
-        guest->SitDown();
+        SitOn(guest, seat);
         return guest;
     }
 
@@ -84,7 +91,6 @@ protected:
         contact->size({2.0f, 2.0f, 2.0f});
         contact->isTrigger(true);
         guest->_canBeGrabbed = true;
-        guest->_lastGrabAttemptTime = engine::Time::time();
         return guest;
     }
 };
@@ -181,7 +187,9 @@ TEST_F(PlayerGrabTest, WithNoFreeStageSeatTheGuestGoesBackToFindingASeatAndTheHa
     MatchArea* stage = AddStage();
     // Two guests on their way to the stage seats take both of them.
     for (Seat* seat : {stage->_matchPointA.get(), stage->_matchPointB.get()}) {
-        engine::SceneObject::Create("Walker")->AddComponent<DatingAI>()->TakeASeat(seat);
+        auto* walker = engine::SceneObject::Create("Walker")->AddComponent<DatingAI>();
+        walker->_seat = seat;
+        seat->_AI = walker;
     }
     DatingAI* guest = AddGrabbableGuestUnderfoot(false);
     const float seatHeight = guest->transform().position().y;
