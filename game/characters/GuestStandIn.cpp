@@ -15,7 +15,9 @@ constexpr float kDialResetAfter = 1.0f;
 }  // namespace
 
 ISLE_REGISTER_TYPE(Seat, "Seat") {
-    type.Base<engine::Behaviour>();
+    type.Base<engine::Behaviour>()
+        .Field("_parentCoupleArea", &Seat::_parentCoupleArea)
+        .Field("_parentMatchArea", &Seat::_parentMatchArea);
 }
 
 ISLE_REGISTER_TYPE(DatingAI, "DatingAI") {

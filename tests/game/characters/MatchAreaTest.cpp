@@ -7,14 +7,22 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Template.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "engine/ui/Image.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/testing/TestRuntime.h"
 #include "game/characters/GuestStandIn.h"
 #include "game/characters/Player.h"
 #include "game/world/CheatController.h"
+#include "game/world/CoinExplosion.h"
+#include "presentation/FadeMaterial.h"
 
 using Style = MatchArea::EAnimationDanceType;
 using Response = MatchResponseType;
@@ -320,6 +328,32 @@ TEST_F(MatchAreaTest, AMissPaysNothing) {
     runtime.StepSeconds(4.0);
     EXPECT_TRUE(stage->BothSeatsEmpty());
     for (const auto& entry : engine::Log::Captured()) EXPECT_NE(entry.message.rfind("CoinExplode:", 0), 0u);
+}
+
+TEST_F(MatchAreaTest, ShippedStageHasItsSeatsRingSpotlightAndCoinBurst) {
+    engine::Log::StartCapture();
+    engine::Template* stageTemplate = engine::Resources::LoadTemplate("Stage");
+    ASSERT_NE(stageTemplate, nullptr);
+    engine::SceneObject* object = engine::Instantiate(*stageTemplate, {0.0f, 0.0f, 0.0f}, engine::Quaternion::identity());
+    auto* stage = object->GetComponent<MatchArea>();
+    ASSERT_NE(stage, nullptr);
+    runtime.StepFrames(1);
+    ASSERT_TRUE(stage->_matchPointA && stage->_matchPointB);
+    EXPECT_NE(stage->_matchPointA.get(), stage->_matchPointB.get());
+    EXPECT_EQ(stage->_matchPointA->_parentMatchArea.get(), stage);
+    EXPECT_TRUE(stage->_highlightRing && stage->_spotLightFill && stage->_camTargetTransform && stage->_coinExplosionPoint);
+    EXPECT_FALSE(stage->_pStageBlocked());
+    EXPECT_EQ(stage->_spotLightFill->fillAmount(), 0.0f);
+
+    // A love match's burst: 15 in coins of 2 from the burst point.
+    stage->CoinExplode(15.0, 0.0f);
+    runtime.StepFrames(2);
+    auto* burst = engine::FindObjectOfType<CoinExplosion>();
+    ASSERT_NE(burst, nullptr);
+    EXPECT_EQ(engine::SceneObject::FindGameObjectsWithTag("PickupItem").size(), 8u);
+    for (const auto& entry : engine::Log::Captured()) {
+        EXPECT_NE(entry.type, engine::LogType::Error) << entry.message;
+    }
 }
 
 }  // namespace
