@@ -114,7 +114,7 @@ TavikDebugMenuManager::TavikDebugMenuManager() {
     _infoTextStyle.normal.textColor = engine::Color::white();
     _infoTextStyle.wordWrap = true;
     _infoTextStyle.richText = true;
-    _buttonTextStyle.fontSize = 15;
+    _buttonTextStyle.fontSize = 13;
     _buttonTextStyle.alignment = engine::TextAnchor::MiddleCenter;
     _buttonTextStyle.normal.textColor = engine::Color::white();
     _buttonTextStyle.wordWrap = true;
