@@ -22,6 +22,7 @@ class SkinnedMeshRenderer;
 class Transform;
 }  // namespace engine
 
+class DatingAI;
 class MatchArea;
 
 class Player : public engine::Behaviour {
@@ -66,6 +67,8 @@ public:
     [[nodiscard]] static float GetRadius();
     /// Stops any scripted walk where the character stands and clears "RUN".
     static void OnStopMovement();
+    /// A guest is held, or the lift gesture ("LIFTING") still plays.
+    [[nodiscard]] static bool IsHoldingNPC();
     static void AnimIdle();
     static void AnimWin();
     static void AnimWave();
@@ -115,6 +118,8 @@ public:
     engine::Ref<engine::SkinnedMeshRenderer> _skinnedMeshRend;
     std::shared_ptr<engine::Material> _mainMaterial;
     engine::Ref<MatchArea> _matchArea;
+    /// The grabbed guest, until it sits on the stage.
+    engine::Ref<DatingAI> _grabbedNPC;
     bool _hasRespawned = false;
     engine::Color _baseMainMaterialColor;
     float _hitTime = 0.0f;
