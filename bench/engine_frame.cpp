@@ -1,5 +1,6 @@
 // Per-frame cost of the engine core: Update dispatch against a plain virtual-call floor,
-// routines resumed every frame, and timed calls that are not yet due.
+// routines resumed every frame, timed calls that are not yet due, cached world poses beside
+// poses walked up the hierarchy, and a physics step where few of many colliders move.
 //
 // Targets: Update dispatch at most twice the floor per object; a routine resumed each frame
 // at most 50 ns; pending timed calls add nothing per frame; a headless start to the first
@@ -18,6 +19,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/base/Statics.h"
 #include "engine/core/Time.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 
 namespace {
 double g_clock = 0.0;
@@ -153,6 +157,98 @@ void HeadlessStartToFirstFrame(benchmark::State& state) {
     }
 }
 
+// [SECTION] Poses -----------------------------------------------------------------------------
+
+// A hierarchy of `n` transforms: chains ten deep, each link offset and turned a little.
+std::vector<engine::Transform*> MakeHierarchy(int n) {
+    std::vector<engine::Transform*> all;
+    engine::Transform* parent = nullptr;
+    for (int i = 0; i < n; ++i) {
+        auto* object = engine::SceneObject::Create("P");
+        engine::Transform& t = object->transform();
+        if (i % 10 != 0) t.SetParent(parent, false);
+        t.localPosition({0.5f, 0.0f, 1.0f});
+        t.localEulerAngles({0.0f, 3.0f, 0.0f});
+        parent = &t;
+        all.push_back(&t);
+    }
+    return all;
+}
+
+// The world matrix as it was found before poses were cached: a walk up to the root.
+engine::Matrix4x4 WalkedWorld(const engine::Transform& t) {
+    const engine::Matrix4x4 local = engine::Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+    const engine::Transform* p = t.parent();
+    return p != nullptr ? WalkedWorld(*p) * local : local;
+}
+
+// Each frame 1 in 100 transforms moves (spread over all depths), then every world matrix is
+// read the way render and physics read them.
+template <typename Read>
+void Poses(benchmark::State& state, Read&& read) {
+    FreshEngine();
+    const auto n = static_cast<int>(state.range(0));
+    std::vector<engine::Transform*> all = MakeHierarchy(n);
+    float offset = 0.0f;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        offset += 0.001f;
+        for (int m = 0; m < n / 100; ++m) {
+            next = (next + 97) % all.size();  // a stride prime to the chain length visits every depth
+            all[next]->localPosition({0.5f, offset, 1.0f});
+        }
+        float sum = 0.0f;
+        for (const engine::Transform* t : all) sum += read(*t).m03;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["ns_per_transform"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    FreshEngine();
+}
+
+void PosesCachedOneInHundredMoving(benchmark::State& state) {
+    Poses(state, [](const engine::Transform& t) { return t.localToWorldMatrix(); });
+}
+
+void PosesRecomputedEveryFrame(benchmark::State& state) {
+    Poses(state, [](const engine::Transform& t) { return WalkedWorld(t); });
+}
+
+// [SECTION] Physics ---------------------------------------------------------------------------
+
+// 1,000 static colliders, 10 of them moved every fixed step: the sync should cost the movers,
+// not the crowd.
+void PhysicsStepTenOfThousandMoving(benchmark::State& state) {
+    FreshEngine();
+    const auto n = static_cast<int>(state.range(0));
+    const auto moving = static_cast<int>(state.range(1));
+    std::vector<engine::Transform*> colliders;
+    for (int i = 0; i < n; ++i) {
+        auto* object = engine::SceneObject::Create("C");
+        object->transform().position({static_cast<float>(i % 32) * 3.0f, 0.0f, static_cast<float>(i / 32) * 3.0f});
+        object->AddComponent<engine::BoxCollider>();
+        colliders.push_back(&object->transform());
+    }
+    auto step = [] {
+        g_clock += 0.02;
+        engine::Runtime::Frame();
+    };
+    step();
+    step();
+    float lift = 0.0f;
+    for (auto _ : state) {
+        lift = lift > 1.0f ? 0.0f : lift + 0.01f;
+        for (int i = 0; i < moving; ++i) {
+            engine::Transform* t = colliders[static_cast<std::size_t>(i * (n / moving))];
+            engine::Vector3 p = t->position();
+            p.y = lift;
+            t->position(p);
+        }
+        step();
+    }
+    FreshEngine();
+}
+
 void EmptySceneResidentMemory(benchmark::State& state) {
     FreshEngine();
     for (auto _ : state) Frame();
@@ -178,5 +274,8 @@ BENCHMARK(RoutinesResumedEachFrame)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(PendingTimedCalls)->Arg(0)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(HeadlessStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(EmptySceneResidentMemory);
+BENCHMARK(PosesCachedOneInHundredMoving)->Arg(10000);
+BENCHMARK(PosesRecomputedEveryFrame)->Arg(10000);
+BENCHMARK(PhysicsStepTenOfThousandMoving)->Args({1000, 10})->Args({1000, 0})->Args({1000, 1000});
 
 BENCHMARK_MAIN();

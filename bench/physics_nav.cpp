@@ -4,12 +4,12 @@
 // Goals: a physics step and a crowd update cost at most 1.15 times the bare library's (the
 // "ratio" counter); 10 000 running tweens cost under 1 ms a frame.
 //
-// Each physics and crowd iteration runs one engine frame and then has the bare library step the
-// very same world (Bullet's world, DetourCrowd's crowd) once more by itself, timing both: the
-// reported time is the engine's, "bare_us" the library's, "ratio" engine over bare, in thread CPU
-// time, so "ratio" is the engine layer's cost on top of the library's. The physics bench also
-// steps a separately built bare world ("separate_us"), for the cost of the engine's memory
-// layout. Iteration counts are fixed so every run does the same simulation.
+// Each physics and crowd iteration runs one engine frame, built through the public components
+// only, and steps a bare library world holding the same things (a Bullet world of the same
+// boxes, a DetourCrowd of the same agents on a floor built straight with Recast), timing both:
+// the reported time is the engine's, "bare_us" the library's, "ratio" engine over bare, in
+// thread CPU time, so "ratio" is the engine layer's cost on top of the library's. Iteration
+// counts are fixed so every run does the same simulation.
 
 #include <benchmark/benchmark.h>
 
@@ -18,14 +18,17 @@
 #include <vector>
 
 #include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/SceneObject.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
-#include "engine/nav/NavMeshWorld.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/testing/TestRuntime.h"
 #include "engine/tween/TransformTweens.h"
@@ -101,10 +104,9 @@ void EngineBoxes(int count) {
         SceneObject* box = SceneObject::Create("Box");
         box->transform().position(p);
         box->AddComponent<BoxCollider>();
-        box->AddComponent<Rigidbody>();
+        // No sleeping, as in the bare world: the cost of every body, every step.
+        box->AddComponent<Rigidbody>()->sleepMode(RigidbodySleepMode::NeverSleep);
     }
-    // No sleeping, as in the bare world: the cost of every body, every step.
-    for (detail::BodyBinding* body : detail::PhysicsWorld::Get().bodies()) body->body->setActivationState(DISABLE_DEACTIVATION);
 }
 
 void BM_PhysicsStep(benchmark::State& state) {
@@ -113,8 +115,7 @@ void BM_PhysicsStep(benchmark::State& state) {
     runtime.StepFrames(1, 0.02);
     EngineBoxes(count);
     BareBullet bare(count);
-    btDiscreteDynamicsWorld& same = detail::PhysicsWorld::Get().world();
-    double bareTotal = 0.0, engineTotal = 0.0, separateTotal = 0.0;
+    double bareTotal = 0.0, engineTotal = 0.0;
     bool engineFirst = true;
     for (auto _ : state) {
         // Alternating who goes first evens out whose data the caches hold.
@@ -125,21 +126,17 @@ void BM_PhysicsStep(benchmark::State& state) {
                 runtime.StepFrames(1, 0.02);  // exactly one fixed step
                 engine = Seconds(t0, Clock::now());
             } else {
-                same.stepSimulation(0.02f, 0, 0.02f);
+                bare.Step();
                 library = Seconds(t0, Clock::now());
             }
         }
         engineFirst = !engineFirst;
-        const auto t2 = Clock::now();
-        bare.Step();
-        separateTotal += Seconds(t2, Clock::now());
         engineTotal += engine;
         bareTotal += library;
         state.SetIterationTime(engine);
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["bare_us"] = bareTotal / n * 1e6;
-    state.counters["separate_us"] = separateTotal / n * 1e6;
     state.counters["ratio"] = engineTotal / bareTotal;
 }
 BENCHMARK(BM_PhysicsStep)->Arg(1000)->Iterations(250)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -158,6 +155,120 @@ std::vector<std::pair<Vector3, Vector3>> Routes(int count) {
     return routes;
 }
 
+// The bare library's crowd: the same 60 x 60 m floor built straight with Recast into one
+// Detour tile, and agents with the engine's default settings.
+struct BareCrowd {
+    dtNavMesh* mesh = nullptr;
+    dtCrowd* crowd = nullptr;
+    dtNavMeshQuery* query = nullptr;
+
+    explicit BareCrowd(const std::vector<std::pair<Vector3, Vector3>>& routes) {
+        const NavMeshBuildSettings s = NavMesh::buildSettings();
+        rcConfig cfg{};
+        cfg.cs = s.voxelSize;
+        cfg.ch = s.voxelSize * 0.5f;
+        cfg.walkableSlopeAngle = s.agentSlope;
+        cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+        cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
+        cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+        cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+        cfg.maxSimplificationError = 1.3f;
+        cfg.minRegionArea = 64;
+        cfg.mergeRegionArea = 400;
+        cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+        cfg.detailSampleDist = cfg.cs * 6.0f;
+        cfg.detailSampleMaxError = cfg.ch;
+        const float verts[] = {-30, 0, -30, -30, 0, 30, 30, 0, 30, 30, 0, -30};
+        const int tris[] = {0, 1, 2, 0, 2, 3};
+        unsigned char areas[2] = {RC_WALKABLE_AREA, RC_WALKABLE_AREA};
+        rcVcopy(cfg.bmin, verts);
+        rcVcopy(cfg.bmax, verts + 6);
+        cfg.bmin[1] = -1.0f;
+        cfg.bmax[1] = 1.0f;
+        rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+        rcContext ctx(false);
+        rcHeightfield* solid = rcAllocHeightfield();
+        rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch);
+        rcRasterizeTriangles(&ctx, verts, 4, tris, areas, 2, *solid, cfg.walkableClimb);
+        rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+        rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf);
+        rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf);
+        rcBuildDistanceField(&ctx, *chf);
+        rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+        rcContourSet* contours = rcAllocContourSet();
+        rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours);
+        rcPolyMesh* poly = rcAllocPolyMesh();
+        rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly);
+        rcPolyMeshDetail* detail = rcAllocPolyMeshDetail();
+        rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail);
+        for (int i = 0; i < poly->npolys; ++i) poly->flags[i] = 1;
+        dtNavMeshCreateParams params{};
+        params.verts = poly->verts;
+        params.vertCount = poly->nverts;
+        params.polys = poly->polys;
+        params.polyAreas = poly->areas;
+        params.polyFlags = poly->flags;
+        params.polyCount = poly->npolys;
+        params.nvp = poly->nvp;
+        params.detailMeshes = detail->meshes;
+        params.detailVerts = detail->verts;
+        params.detailVertsCount = detail->nverts;
+        params.detailTris = detail->tris;
+        params.detailTriCount = detail->ntris;
+        params.walkableHeight = s.agentHeight;
+        params.walkableRadius = s.agentRadius;
+        params.walkableClimb = s.agentClimb;
+        rcVcopy(params.bmin, poly->bmin);
+        rcVcopy(params.bmax, poly->bmax);
+        params.cs = cfg.cs;
+        params.ch = cfg.ch;
+        params.buildBvTree = true;
+        unsigned char* data = nullptr;
+        int size = 0;
+        dtCreateNavMeshData(&params, &data, &size);
+        mesh = dtAllocNavMesh();
+        mesh->init(data, size, DT_TILE_FREE_DATA);
+        rcFreeHeightField(solid);
+        rcFreeCompactHeightfield(chf);
+        rcFreeContourSet(contours);
+        rcFreePolyMesh(poly);
+        rcFreePolyMeshDetail(detail);
+
+        crowd = dtAllocCrowd();
+        crowd->init(1024, 3.0f, mesh);
+        dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
+        avoidance.velBias = 0.5f;
+        avoidance.adaptiveDivs = 7;
+        avoidance.adaptiveRings = 2;
+        avoidance.adaptiveDepth = 3;
+        crowd->setObstacleAvoidanceParams(2, &avoidance);
+        query = dtAllocNavMeshQuery();
+        query->init(mesh, 4096);
+        const float extents[3] = {2, 4, 2};
+        for (const auto& [start, end] : routes) {
+            dtCrowdAgentParams ap{};
+            ap.radius = 0.5f;
+            ap.height = 2.0f;
+            ap.maxAcceleration = 8.0f;
+            ap.maxSpeed = 3.5f;
+            ap.collisionQueryRange = ap.radius * 12.0f;
+            ap.pathOptimizationRange = ap.radius * 30.0f;
+            ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE;
+            ap.obstacleAvoidanceType = 2;
+            const int id = crowd->addAgent(&start.x, &ap);
+            dtPolyRef ref = 0;
+            float nearest[3];
+            query->findNearestPoly(&end.x, extents, crowd->getFilter(0), &ref, nearest);
+            if (id >= 0 && ref != 0) crowd->requestMoveTarget(id, ref, nearest);
+        }
+    }
+    ~BareCrowd() {
+        dtFreeCrowd(crowd);
+        dtFreeNavMeshQuery(query);
+        dtFreeNavMesh(mesh);
+    }
+};
+
 void BM_CrowdUpdate(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     engine::testing::TestRuntime runtime;
@@ -168,16 +279,15 @@ void BM_CrowdUpdate(benchmark::State& state) {
     ground->SetParent(level);
     ground->transform().position({0, -0.5f, 0});
     ground->AddComponent<BoxCollider>()->size({60, 1, 60});
-    NavMeshWorld& world = NavMeshWorld::Get();
-    world.RebuildAll();
+    NavMesh::Rebuild();
 
     for (const auto& [start, end] : Routes(count)) {
         SceneObject* walker = SceneObject::Create("Walker");
         walker->transform().position(start);
         walker->AddComponent<NavMeshAgent>()->SetDestination(end);
     }
-    // The bare crowd is the engine's own, updated directly: the same agents on the same mesh.
-    dtCrowd* bare = &world.crowd();
+    BareCrowd bareCrowd(Routes(count));
+    dtCrowd* bare = bareCrowd.crowd;
     double bareTotal = 0.0, engineTotal = 0.0;
     bool engineFirst = true;
     for (auto _ : state) {

@@ -132,7 +132,18 @@ void FileHelper::ForEachLine(const std::string& filePath, const DForEachLineActi
     if (start < text.size()) lines.push_back(text.substr(start));
     if (lineAction) {
         for (int index = 0; index < static_cast<int>(lines.size());) {
-            index += std::max(lineAction(lines, index), 0) + 1;  // a negative answer must not stall the walk
+            const int ahead = static_cast<int>(lines.size()) - index;
+            const int dealt = lineAction(lines, index);
+            const int next = index + dealt + 1;
+            // A step back (-1 after removing the current line) is fine as long as fewer lines are
+            // left ahead than before; otherwise the walk would visit the same line for ever.
+            if (dealt < 0 && static_cast<int>(lines.size()) - next >= ahead) {
+                engine::Log::Error("ForEachLine: the action for line " + std::to_string(index) + " of " +
+                                   filePath + " returned " + std::to_string(dealt) +
+                                   " without removing a line; stopped there, nothing saved");
+                return;
+            }
+            index = std::max(next, 0);
         }
     }
     if (saveFilePath.empty()) return;

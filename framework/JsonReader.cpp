@@ -83,6 +83,11 @@ private:
 };
 
 JsonReader::JsonReader(std::string_view text, int maxDepth) {
+    // The parser takes a NUL byte for the end of the text and would accept what came before.
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
+        _error = "a NUL byte inside the text at offset " + std::to_string(nul);
+        return;
+    }
     JsonTokenCollector collector(_tokens, _error, maxDepth);
     const bool ok = JsonData::sax_parse(text, &collector);
     if (!ok && _error.empty()) _error = "invalid JSON text";

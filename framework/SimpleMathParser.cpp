@@ -26,7 +26,14 @@ bool OperandStarts(std::string_view str, int position, Options options) {
 
 std::string RemoveWhitespace(const std::string& expr) {
     if (expr.find(' ') == std::string::npos) return expr;
-    return std::regex_replace(expr, SimpleMathParser::_sMatchWhitespace(), "");
+    // The same characters as `_sMatchWhitespace`, removed with a loop: the regex engine recurses
+    // once per character of a run and a long run of blanks overflows the stack.
+    std::string stripped;
+    stripped.reserve(expr.size());
+    for (char c : expr) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r') stripped.push_back(c);
+    }
+    return stripped;
 }
 
 }  // namespace

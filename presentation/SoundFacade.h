@@ -93,7 +93,7 @@ public:
     using DOnSoundCompleted = std::function<void(const SoundFacadeSoundEffectInfo&)>;
 
     // ---- Editor settings ----
-    /// Load the channel levels at initialisation and save them at destruction.
+    /// Load the channel levels at initialisation and save them whenever they change.
     bool _saveLevels = false;
     /// The mixer whose exposed parameters are set.
     engine::Ref<engine::AudioMixer> _mixerProject;
@@ -138,7 +138,8 @@ public:
     /// Engine unscaled time. [Units: s]
     [[nodiscard]] float _pRealTime() const;
     /// A one-shot of `soundGroupID` at the origin; its audio source, or null (unknown group:
-    /// error; pool exhausted: silently). An unregistered `spawnBehaviour` throws.
+    /// error; pool exhausted: silently; before initialisation: skipped, one warning per
+    /// facade). An unregistered `spawnBehaviour` throws.
     engine::AudioSource* PlayOneShotSFX(std::string_view soundGroupID, float delay = 0.0f, DOnSoundCompleted onCompletedAction = nullptr,
                                         std::string_view tagName = {}, std::string_view spawnBehaviour = DEFAULT_SPAWN_BEHAVIOUR);
     /// As above, placed at `location`.

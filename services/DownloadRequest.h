@@ -223,6 +223,7 @@ private:
     void AttemptFailed(const std::string& message);
     void retry();
     void AbortBodyRequest();
+    static std::int64_t ProgressStep(const engine::WebRequest& request);
     bool updateTimeout(std::int64_t progress);
     bool cacheDownload(const std::vector<std::uint8_t>& bytes);
     bool cacheHeaderInfo();
@@ -248,7 +249,7 @@ private:
     std::string _requestURL;
     std::string _persistantHeaderInfoFilePath;
     std::string _streamingHeaderInfoFilePath;
-    std::int64_t _lastBytes = 0;  // bytes moved at the last look: any byte resets the time-out
+    std::int64_t _lastBytes = 0;  // progress step at the last look: a new step resets the time-out
     float _timeoutTimer = 0.0f;
     bool _hasBeenDownloaded = false;
     bool _hasEncounteredFatalError = false;

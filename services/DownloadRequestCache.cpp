@@ -102,7 +102,7 @@ void DownloadRequest::updateLocalHeaderDownload_EngineWebRequest() {
         return;
     }
     if (!request.isFinished()) {
-        if (updateTimeout(static_cast<std::int64_t>(request.downloadedBytes()))) {
+        if (updateTimeout(ProgressStep(request))) {
             Log("local header file download failed. Timed out.");
             EndHeaderRead(false);
         }

@@ -197,8 +197,7 @@ void DownloadRequest::UpdateEngineWebRequestDownload() {
         return;
     }
     const engine::WebRequest& request = *_engineWebRequest;
-    const auto moved = static_cast<std::int64_t>(request.downloadedBytes() + request.uploadedBytes());
-    const bool timedOut = updateTimeout(moved);
+    const bool timedOut = updateTimeout(ProgressStep(request));
     const bool finished = request.isFinished();
     if (!timedOut && !finished) return;
     if (finished && !request.hasError() && !timedOut) {
@@ -210,6 +209,12 @@ void DownloadRequest::UpdateEngineWebRequestDownload() {
     }
 }
 
+// Progress in steps of 1/100000 of the whole: a trickle too small to move it does not keep a
+// stalled transfer alive.
+std::int64_t DownloadRequest::ProgressStep(const engine::WebRequest& request) {
+    return static_cast<std::int64_t>(std::floor(static_cast<double>(request.downloadProgress()) * 100000.0));
+}
+
 bool DownloadRequest::updateTimeout(std::int64_t progress) {
     if (progress == _lastBytes) {
         _timeoutTimer += engine::Time::unscaledDeltaTime();
@@ -219,7 +224,7 @@ bool DownloadRequest::updateTimeout(std::int64_t progress) {
         }
     } else {
         _timeoutTimer = 0.0f;
-        if (doVerboseDebug) Log("Updating progress [" + engine::Format::ToString(_pDecimalProgress() * 100.0f) + "%]");
+        if (doVerboseDebug) Log("Updating progress [" + engine::Format::ToString(progress / 1000) + "%]");
     }
     _lastBytes = progress;
     return _requestTimeout >= 0.0f && _timeoutTimer > _requestTimeout;

@@ -11,6 +11,7 @@
 #include "engine/core/Resources.h"
 #include "engine/base/Statics.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/SceneFile.h"
 
 namespace engine {
 
@@ -51,10 +52,13 @@ void AnimationClip::SampleAnimation(SceneObject& root, float time) const {
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view json, std::string_view source) {
-    nlohmann::json value = nlohmann::json::parse(json, nullptr, false);
+    const auto fault = SceneFile::CheckJsonText(json);
+    nlohmann::json value = fault ? nlohmann::json(nullptr) : nlohmann::json::parse(json, nullptr, false);
     std::string error;
     std::shared_ptr<AnimationClip> clip;
-    if (value.is_discarded()) {
+    if (fault) {
+        error = "not valid JSON (" + *fault + ")";
+    } else if (value.is_discarded()) {
         error = "not valid JSON";
     } else {
         try {

@@ -10,6 +10,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Resources.h"
 #include "engine/base/Statics.h"
+#include "engine/core/SceneFile.h"
 
 namespace engine {
 
@@ -265,8 +266,11 @@ struct Reader {
 std::shared_ptr<RuntimeAnimatorController> RuntimeAnimatorController::Parse(std::string_view text, std::string_view source) {
     auto controller = std::make_shared<RuntimeAnimatorController>();
     Reader reader{*controller, {}, {}};
-    const json root = json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
+    const auto fault = SceneFile::CheckJsonText(text);
+    const json root = fault ? json(nullptr) : json::parse(text, nullptr, false);
+    if (fault) {
+        reader.error = "not valid JSON (" + *fault + ")";
+    } else if (root.is_discarded()) {
         reader.error = "not valid JSON";
     } else {
         try {

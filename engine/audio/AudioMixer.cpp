@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneFile.h"
 
 namespace engine {
 
@@ -64,6 +65,10 @@ AudioMixer* AudioMixer::Create(std::string_view name) {
 }
 
 AudioMixer* AudioMixer::FromJson(std::string_view name, std::string_view json, std::string_view source) {
+    if (const auto fault = SceneFile::CheckJsonText(json)) {
+        Log::Error(std::string(LOG_TAG) + "FromJson: " + std::string(source) + ": invalid JSON: " + *fault);
+        return nullptr;
+    }
     try {
         const Json root = Json::parse(json);
         if (!root.is_object() || !root.contains("groups") || !root["groups"].is_object()) throw Failure{"no \"groups\" object"};

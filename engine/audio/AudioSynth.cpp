@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneFile.h"
 
 namespace engine {
 
@@ -112,6 +113,10 @@ void RenderTone(const Tone& t, int rate, double gain, std::vector<float>& out) {
 }  // namespace
 
 std::optional<AudioSynth::Result> AudioSynth::Render(std::string_view json, std::string_view source) {
+    if (const auto fault = SceneFile::CheckJsonText(json)) {
+        Log::Error(std::string(LOG_TAG) + "Render: " + std::string(source) + ": invalid JSON: " + *fault);
+        return std::nullopt;
+    }
     try {
         const Json root = Json::parse(json);
         if (!root.is_object()) throw Failure{"the description is not an object"};

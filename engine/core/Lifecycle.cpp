@@ -82,10 +82,24 @@ void FrameLists::Leave(Behaviour& behaviour) {
 
 namespace {
 // One loop per pass, so the callback is a plain virtual call with no per-object branching.
+//
+// With many behaviours the pass is bound by memory, not by the calls: each receiver costs a miss
+// on its header (the virtual table) and one on its own fields, which start right after the
+// Behaviour part. Asking for both a few receivers ahead overlaps those misses.
+constexpr std::size_t kPrefetchAhead = 8;
+
+inline void PrefetchReceiver(const Behaviour* b) {
+    if (b == nullptr) return;
+    const char* bytes = reinterpret_cast<const char*>(b);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + sizeof(Behaviour));
+}
+
 template <void (Behaviour::*Callback)()>
 void RunReceivers(std::vector<Behaviour*>& v) {
     // Index loop: receivers joining during the pass are appended and run in it.
     for (std::size_t i = 0; i < v.size(); ++i) {
+        if (i + kPrefetchAhead < v.size()) PrefetchReceiver(v[i + kPrefetchAhead]);
         Behaviour* b = v[i];
         if (b == nullptr) continue;
         try {

@@ -2,8 +2,10 @@
 // Generation-checked handles: hold a Ref<T> across frames, never a raw pointer.
 
 #include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/Object.h"
+#include "engine/core/RefCheck.h"
 
 namespace engine {
 
@@ -25,8 +27,9 @@ public:
         if (object == nullptr || !object->IsAlive()) return nullptr;
         return static_cast<T*>(object);
     }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    /// The target; reading through a Ref whose target is gone is reported (see RefCheck).
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return get() != nullptr; }
 
     [[nodiscard]] ObjectHandle handle() const { return _handle; }
@@ -37,6 +40,12 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
 private:
+    T* Checked() const {
+        T* object = get();
+        if (object == nullptr) [[unlikely]] RefCheck::Fail(typeid(T), _handle);
+        return object;
+    }
+
     ObjectHandle _handle;
 };
 

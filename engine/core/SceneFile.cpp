@@ -1,6 +1,8 @@
 #include "engine/core/SceneFile.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -57,12 +59,100 @@ std::string SyntaxDetail(const char* what) {
     return colon == std::string::npos ? text : text.substr(colon + 2);
 }
 
+// Whether the number literal at the start of `text` is beyond the double range; its length in
+// `length`. Underflow is fine (it reads as 0), malformed literals are left to the parser.
+bool NumberOverflows(std::string_view text, std::size_t& length) {
+    length = 0;
+    while (length < text.size() && (std::isdigit(static_cast<unsigned char>(text[length])) != 0 ||
+                                    std::string_view("+-.eE").find(text[length]) != std::string_view::npos)) {
+        ++length;
+    }
+    const std::string_view literal = text.substr(0, length);
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(literal.data(), literal.data() + literal.size(), value);
+    if (error != std::errc::result_out_of_range) return false;
+    // Out of range either way: large when the first non-zero digit stands before the point
+    // once the exponent is applied.
+    long long magnitude = 0;
+    bool beforePoint = true, seenDigit = false;
+    std::size_t i = literal.starts_with('-') ? 1 : 0;
+    for (; i < literal.size() && literal[i] != 'e' && literal[i] != 'E'; ++i) {
+        if (literal[i] == '.') {
+            beforePoint = false;
+        } else if (literal[i] != '0' || seenDigit) {
+            if (!seenDigit && !beforePoint) return false;  // 0.000...1e-400
+            seenDigit = true;
+            if (beforePoint) ++magnitude;
+        } else if (!beforePoint) {
+            --magnitude;
+        }
+    }
+    long long exponent = 0;
+    if (i < literal.size()) {
+        std::string_view digits = literal.substr(i + 1);
+        const bool negative = digits.starts_with('-');
+        if (digits.starts_with('-') || digits.starts_with('+')) digits.remove_prefix(1);
+        for (char c : digits) exponent = std::min<long long>(exponent * 10 + (c - '0'), 1'000'000'000LL);
+        if (negative) exponent = -exponent;
+    }
+    return magnitude + exponent > 0;
+}
+
+// The checks the JSON parser itself does not make: it stops reading at a NUL byte as if the
+// text ended there, ends the process with a different exception on a number beyond the double
+// range, and deep nesting would overflow the stack of every reader walking the value later.
+// The offset and problem of the first fault, or nothing.
+std::optional<std::pair<std::size_t, std::string>> FindTextFault(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\0') return std::pair{i, std::string("a NUL byte inside the text")};
+        if (inString) {
+            if (c == '\\') {
+                if (i + 1 < text.size() && text[i + 1] == '\0') return std::pair{i + 1, std::string("a NUL byte inside the text")};
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > maxDepth) {
+                return std::pair{i, "nested deeper than " + std::to_string(maxDepth) + " levels"};
+            }
+        } else if (c == '}' || c == ']') {
+            --depth;
+        } else if (c == '-' || std::isdigit(static_cast<unsigned char>(c)) != 0) {
+            std::size_t length = 0;
+            if (NumberOverflows(text.substr(i), length)) {
+                return std::pair{i, "number too large for a double: " + std::string(text.substr(i, std::min<std::size_t>(length, 40)))};
+            }
+            i += length - 1;
+        }
+    }
+    return std::nullopt;
+}
+
 class Parser {
 public:
     explicit Parser(ContentErrors& errors) : _errors(errors) {}
 
     void ReadObject(const Json& json, const std::string& place, ObjectDesc& out) {
         out.place = place;
+        if (_depth >= SceneFile::kMaxObjectDepth) {
+            _errors.Add(place, "objects nested deeper than " + std::to_string(SceneFile::kMaxObjectDepth) +
+                                   " levels (children inside children)");
+            return;
+        }
+        ++_depth;
+        ReadObjectAt(json, place, out);
+        --_depth;
+    }
+
+    void ReadObjectAt(const Json& json, const std::string& place, ObjectDesc& out) {
         if (!json.is_object()) {
             _errors.Add(place, "expected an object, got " + SceneValue::KindOf(json));
             return;
@@ -287,6 +377,7 @@ private:
     }
 
     ContentErrors& _errors;
+    int _depth = 0;
 };
 }  // namespace
 
@@ -300,7 +391,19 @@ std::optional<std::string> SceneFile::ReadFile(const std::string& path) {
     return text.str();
 }
 
+std::optional<std::string> SceneFile::CheckJsonText(std::string_view text) {
+    const auto fault = FindTextFault(text, kMaxJsonDepth);
+    if (!fault) return std::nullopt;
+    const auto [line, column] = LineAndColumn(text, fault->first);
+    return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + fault->second;
+}
+
 std::optional<ContentJson> SceneFile::ParseJson(std::string_view text, ContentErrors& errors) {
+    if (const auto fault = FindTextFault(text, kMaxJsonDepth)) {
+        const auto [line, column] = LineAndColumn(text, fault->first);
+        errors.Add("line " + std::to_string(line) + ", column " + std::to_string(column), "invalid JSON (" + fault->second + ")");
+        return std::nullopt;
+    }
     try {
         return ContentJson::parse(text.begin(), text.end());
     } catch (const ContentJson::parse_error& e) {
@@ -308,6 +411,9 @@ std::optional<ContentJson> SceneFile::ParseJson(std::string_view text, ContentEr
         const auto [line, column] = LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0);
         errors.Add("line " + std::to_string(line) + ", column " + std::to_string(column),
                    "invalid JSON (" + SyntaxDetail(e.what()) + ")");
+        return std::nullopt;
+    } catch (const ContentJson::exception& e) {
+        errors.Add("", "invalid JSON (" + SyntaxDetail(e.what()) + ")");  // no place known beyond the file
         return std::nullopt;
     }
 }

@@ -71,6 +71,16 @@ struct SceneDesc {
 
 class SceneFile {
 public:
+    /// Deepest bracket nesting any JSON text from outside may have; deeper texts are refused
+    /// before anything walks them recursively.
+    static constexpr int kMaxJsonDepth = 256;
+    /// Deepest chain of children inside children a scene or template may have.
+    static constexpr int kMaxObjectDepth = 64;
+
+    /// The faults the JSON parser lets through in a text from outside: a NUL byte, nesting
+    /// deeper than kMaxJsonDepth, a number beyond the double range. "line L, column C: problem"
+    /// of the first one, or nothing.
+    [[nodiscard]] static std::optional<std::string> CheckJsonText(std::string_view text);
     /// The whole content of a file; nullopt when it doesn't exist or can't be read.
     [[nodiscard]] static std::optional<std::string> ReadFile(const std::string& path);
     /// Parses JSON text; a syntax error is reported at "line L, column C".

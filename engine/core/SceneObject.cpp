@@ -73,6 +73,7 @@ void SceneObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
     transform->_localScale = old->_localScale;
     _transform = transform.get();
     _components[0] = std::move(transform);  // the transform is always the first component
+    _transform->ForceInvalidateWorld();      // children cached their world through the old one
     ObjectLifecycle::OnAttached(*_transform);
 }
 
@@ -126,6 +127,7 @@ void SceneObject::SetParent(SceneObject* newParent) {
     } else {
         _scene->_roots.push_back(std::move(self));
     }
+    _transform->InvalidateWorld();  // the world pose now hangs from another parent
     const bool parentActive = _parent == nullptr || _parent->_activeInHierarchy;
     const bool nowActive = _activeSelf && parentActive;
     if (nowActive != _activeInHierarchy) ObjectLifecycle::OnHierarchyActiveChanged(*this, nowActive);

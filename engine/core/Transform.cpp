@@ -4,22 +4,52 @@
 
 namespace engine {
 
+void Transform::LocalPoseChanged() {
+    hasChanged = true;
+    InvalidateWorld();
+    OnPoseChanged();
+}
+
 void Transform::localPosition(const Vector3& value) {
     _localPosition = value;
-    hasChanged = true;
-    OnPoseChanged();
+    LocalPoseChanged();
 }
 
 void Transform::localRotation(const Quaternion& value) {
     _localRotation = value;
-    hasChanged = true;
-    OnPoseChanged();
+    LocalPoseChanged();
 }
 
 void Transform::localScale(const Vector3& value) {
     _localScale = value;
-    hasChanged = true;
-    OnPoseChanged();
+    LocalPoseChanged();
+}
+
+void Transform::InvalidateWorld() {
+    if (_worldStale) return;
+    ForceInvalidateWorld();
+}
+
+void Transform::ForceInvalidateWorld() {
+    _worldStale = true;
+    ++_worldVersion;
+    const SceneObject& object = sceneObject();
+    for (std::size_t i = 0; i < object.childCount(); ++i) object.child(i)->transform().InvalidateWorld();
+}
+
+void Transform::EnsureWorld() const {
+    if (!_worldStale) return;
+    const Transform* p = parent();
+    const Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+    if (p != nullptr) {
+        p->EnsureWorld();
+        _world = p->_world * local;
+        _worldRotation = p->_worldRotation * _localRotation;
+    } else {
+        _world = local;
+        _worldRotation = _localRotation;
+    }
+    _worldStale = false;
 }
 
 Transform* Transform::parent() const {
@@ -28,8 +58,9 @@ Transform* Transform::parent() const {
 }
 
 Vector3 Transform::position() const {
-    const Transform* p = parent();
-    return p != nullptr ? p->TransformPoint(_localPosition) : _localPosition;
+    if (parent() == nullptr) return _localPosition;
+    EnsureWorld();
+    return _world.GetPosition();
 }
 
 void Transform::position(const Vector3& value) {
@@ -38,8 +69,8 @@ void Transform::position(const Vector3& value) {
 }
 
 Quaternion Transform::rotation() const {
-    const Transform* p = parent();
-    return p != nullptr ? p->rotation() * _localRotation : _localRotation;
+    EnsureWorld();
+    return _worldRotation;
 }
 
 void Transform::rotation(const Quaternion& value) {
@@ -62,17 +93,15 @@ void Transform::right(const Vector3& direction) { rotation(Quaternion::FromToRot
 void Transform::up(const Vector3& direction) { rotation(Quaternion::FromToRotation(Vector3::up(), direction)); }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
-    const Transform* p = parent();
-    return p != nullptr ? p->localToWorldMatrix() * local : local;
+    EnsureWorld();
+    return _world;
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
 Vector3 Transform::TransformPoint(const Vector3& point) const {
-    Vector3 local = _localRotation * Vector3::Scale(point, _localScale) + _localPosition;
-    const Transform* p = parent();
-    return p != nullptr ? p->TransformPoint(local) : local;
+    EnsureWorld();
+    return _world.MultiplyPoint3x4(point);
 }
 
 namespace {
@@ -94,9 +123,8 @@ Vector3 Transform::InverseTransformDirection(const Vector3& direction) const {
 }
 
 Vector3 Transform::TransformVector(const Vector3& vector) const {
-    Vector3 local = _localRotation * Vector3::Scale(vector, _localScale);
-    const Transform* p = parent();
-    return p != nullptr ? p->TransformVector(local) : local;
+    EnsureWorld();
+    return _world.MultiplyVector(vector);
 }
 
 Vector3 Transform::InverseTransformVector(const Vector3& vector) const {

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -83,15 +84,37 @@ public:
     /// Set whenever the pose changes; user code clears it.
     bool hasChanged = true;
 
+    /// Changes whenever this transform's world pose may have changed (its own pose, an
+    /// ancestor's, or its parent). Systems that mirror poses (physics) compare it with the
+    /// value they last saw and skip transforms that did not move.
+    [[nodiscard]] std::uint32_t worldPoseVersion() const {
+        EnsureWorld();
+        return _worldVersion;
+    }
+
 protected:
     /// Called after any local pose change (UI layout listens).
     virtual void OnPoseChanged() {}
 
 private:
     friend class SceneObject;
+    /// Marks this world pose and every descendant's stale. A stale transform's descendants are
+    /// always stale too, so the walk stops at the first one already marked.
+    void InvalidateWorld();
+    /// Marks the whole subtree stale even where this transform already is (a replaced transform).
+    void ForceInvalidateWorld();
+    /// Brings the cached world matrix and rotation up to date, parents first.
+    void EnsureWorld() const;
+    void LocalPoseChanged();
+
     Vector3 _localPosition;
     Quaternion _localRotation = Quaternion::identity();
     Vector3 _localScale = Vector3::one();
+    // The world pose, cached until this transform or an ancestor moves.
+    mutable Matrix4x4 _world;
+    mutable Quaternion _worldRotation = Quaternion::identity();
+    mutable bool _worldStale = true;
+    std::uint32_t _worldVersion = 1;
 };
 
 }  // namespace engine

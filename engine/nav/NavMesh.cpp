@@ -92,6 +92,19 @@ void NavMesh::buildSettings(const NavMeshBuildSettings& settings) {
     if (NavMeshWorld* world = NavMeshWorld::Peek()) world->Configure(settings);
 }
 
+int NavMesh::polygonCount() {
+    NavMeshWorld* world = NavMeshWorld::Peek();
+    if (world == nullptr) return 0;
+    const dtNavMesh& mesh = world->mesh();
+    int count = 0;
+    for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh.getTile(i);
+        if (tile == nullptr || tile->header == nullptr) continue;
+        count += tile->header->polyCount - tile->header->offMeshConCount;
+    }
+    return count;
+}
+
 float NavMesh::rebuildDelay() { return Delay(); }
 
 void NavMesh::rebuildDelay(float seconds) {

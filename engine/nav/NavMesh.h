@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Reflection.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -44,9 +45,16 @@ struct NavMeshBuildSettings {
     float agentHeight = 2.0f;   ///< headroom needed [Units: m]
     float agentClimb = 0.4f;    ///< highest step walked up [Units: m]
     float agentSlope = 45.0f;   ///< steepest walkable slope [Units: degrees]
-    float voxelSize = 0.5f / 3.0f;  ///< resolution [Units: m] [Usual: agentRadius / 3]
+    float voxelSize = 0.5f / 3.0f;  ///< cell size across [Units: m] [Usual: agentRadius / 3]
+    float voxelHeight = 0.0f;   ///< cell height [Units: m] [Usual: 0, half of voxelSize]
     int tileSize = 128;         ///< tile edge in voxels [Limit: 16..1024]
+
+    friend bool operator==(const NavMeshBuildSettings&, const NavMeshBuildSettings&) = default;
 };
+
+/// Scene data sets them as {"voxelSize": 0.1, "agentRadius": 0.3, ...}.
+template <>
+struct VariantTraits<NavMeshBuildSettings> : PlainStructTraits<NavMeshBuildSettings> {};
 
 class NavMesh {
 public:
@@ -72,6 +80,8 @@ public:
     /// Quiet seconds (unscaled) before changed tiles are rebuilt. [Usual: 0.25]
     [[nodiscard]] static float rebuildDelay();
     static void rebuildDelay(float seconds);
+    /// Walkable polygons in the mesh as built so far (off-mesh links not counted).
+    [[nodiscard]] static int polygonCount();
     /// Number of tile builds so far (for tests and tools).
     [[nodiscard]] static int tileBuildCount();
 

@@ -6,6 +6,16 @@
 
 namespace engine {
 
+ISLE_REGISTER_TYPE(NavMeshBuildSettings, "engine.NavMeshBuildSettings") {
+    type.Field("agentRadius", &NavMeshBuildSettings::agentRadius)
+        .Field("agentHeight", &NavMeshBuildSettings::agentHeight)
+        .Field("agentClimb", &NavMeshBuildSettings::agentClimb)
+        .Field("agentSlope", &NavMeshBuildSettings::agentSlope)
+        .Field("voxelSize", &NavMeshBuildSettings::voxelSize)
+        .Field("voxelHeight", &NavMeshBuildSettings::voxelHeight)
+        .Field("tileSize", &NavMeshBuildSettings::tileSize);
+}
+
 ISLE_REGISTER_TYPE(NavMeshSurface, "engine.NavMeshSurface") {
     type.Base<Behaviour>()
         .Property<NavMeshSurface::CollectObjects>(
@@ -14,7 +24,9 @@ ISLE_REGISTER_TYPE(NavMeshSurface, "engine.NavMeshSurface") {
         .Property<int>("layerMask", [](const NavMeshSurface& s) { return s.layerMask(); },
                        [](NavMeshSurface& s, const int& v) { s.layerMask(v); })
         .Property<int>("defaultArea", [](const NavMeshSurface& s) { return s.defaultArea(); },
-                       [](NavMeshSurface& s, const int& v) { s.defaultArea(v); });
+                       [](NavMeshSurface& s, const int& v) { s.defaultArea(v); })
+        .Field("overrideBuildSettings", &NavMeshSurface::overrideBuildSettings)
+        .Field("buildSettings", &NavMeshSurface::buildSettings);
 }
 
 namespace {
@@ -49,6 +61,7 @@ NavMeshSurface::~NavMeshSurface() {
 }
 
 void NavMeshSurface::OnEnable() {
+    if (overrideBuildSettings && !(NavMesh::buildSettings() == buildSettings)) NavMesh::buildSettings(buildSettings);
     NavMeshWorld& world = NavMeshWorld::Get();
     world.rebuildDelay = NavMesh::rebuildDelay();
     world.Add(*this);

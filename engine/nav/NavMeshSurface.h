@@ -5,6 +5,7 @@
 // or obstacle are left out. Enabling or disabling a surface rebuilds the mesh.
 
 #include "engine/core/Behaviour.h"
+#include "engine/nav/NavMesh.h"
 
 namespace engine {
 
@@ -20,6 +21,11 @@ public:
     /// Area given to this surface's geometry. [Usual: 0 "Walkable"]
     [[nodiscard]] int defaultArea() const { return _defaultArea; }
     void defaultArea(int value);
+
+    /// When set, enabling this surface makes `buildSettings` the mesh's build settings, so a
+    /// scene can choose its cell size and agent size in data.
+    bool overrideBuildSettings = false;
+    NavMeshBuildSettings buildSettings;
 
     /// Rebuilds the mesh now.
     void BuildNavMesh();

@@ -94,7 +94,7 @@ void NavMeshWorld::Configure(const NavMeshBuildSettings& settings) {
     dtFreeNavMeshQuery(_query);
     dtFreeNavMesh(_mesh);
     _config.cellSize = std::max(settings.voxelSize, 0.01f);
-    _config.cellHeight = _config.cellSize * 0.5f;
+    _config.cellHeight = settings.voxelHeight > 0.0f ? std::max(settings.voxelHeight, 0.005f) : _config.cellSize * 0.5f;
     _config.agentRadius = settings.agentRadius;
     _config.agentHeight = settings.agentHeight;
     _config.agentClimb = settings.agentClimb;

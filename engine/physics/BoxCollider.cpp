@@ -10,8 +10,9 @@
 namespace engine {
 
 ISLE_REGISTER_TYPE(Collider, "engine.Collider") {
-    type.Base<Behaviour>().Property<bool>(
-        "isTrigger", [](const Collider& c) { return c.isTrigger(); }, [](Collider& c, const bool& v) { c.isTrigger(v); });
+    type.Base<Behaviour>()
+        .Property<bool>("isTrigger", [](const Collider& c) { return c.isTrigger(); }, [](Collider& c, const bool& v) { c.isTrigger(v); })
+        .Field("material", &Collider::material);
 }
 
 ISLE_REGISTER_TYPE(BoxCollider, "engine.BoxCollider") {

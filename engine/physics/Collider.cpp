@@ -147,10 +147,12 @@ void Collider::RegisterFree(Rigidbody* body) {
     object->setUserPointer(&b.info);
     int flags = b.info.moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (_isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;  // materials combine per contact
     object->setCollisionFlags(flags);
     object->setFriction(0.6f);
     object->setActivationState(b.info.moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     FramePose(b.lastPosition, b.lastRotation);
+    b.seenPose = 0;
     object->setWorldTransform(detail::ToBt(b.lastPosition, b.lastRotation));
     object->setInterpolationWorldTransform(object->getWorldTransform());
     b.object = std::move(object);

@@ -15,6 +15,7 @@
 #include "engine/math/Bounds.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/PhysicsMaterial.h"
 
 namespace engine {
 
@@ -36,6 +37,9 @@ public:
     /// A trigger reports overlaps (OnTriggerEnter/Stay/Exit) and blocks nothing.
     [[nodiscard]] bool isTrigger() const { return _isTrigger; }
     void isTrigger(bool value);
+
+    /// The surface this collider meets others with; read whenever a new contact begins.
+    PhysicsMaterial material;
 
     /// The rigid body this collider belongs to (itself or the nearest ancestor's), or null.
     [[nodiscard]] Rigidbody* attachedRigidbody() const;

@@ -62,6 +62,21 @@ std::map<ShapeKey, std::weak_ptr<btCollisionShape>>& Shapes() {
 }
 const bool s_shapesRegistered = Statics::Register([] { Shapes().clear(); });
 
+// A new contact: where either side has a material of its own, friction and bounce follow the
+// materials' combine modes; between two default materials the library's product stands.
+bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int indexA,
+                      const btCollisionObjectWrapper* b, int, int indexB) {
+    const Collider* first = PhysicsWorld::ColliderOf(a->getCollisionObject(), a->m_index >= 0 ? a->m_index : indexA);
+    const Collider* second = PhysicsWorld::ColliderOf(b->getCollisionObject(), b->m_index >= 0 ? b->m_index : indexB);
+    const PhysicsMaterial none;
+    const PhysicsMaterial& ma = first != nullptr ? first->material : none;
+    const PhysicsMaterial& mb = second != nullptr ? second->material : none;
+    if (ma.IsDefault() && mb.IsDefault()) return false;
+    point.m_combinedFriction = PhysicsMaterial::Combine(ma.friction, ma.frictionCombine, mb.friction, mb.frictionCombine);
+    point.m_combinedRestitution = PhysicsMaterial::Combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
+    return true;
+}
+
 bool Moved(const Vector3& a, const Vector3& b) { return a.x != b.x || a.y != b.y || a.z != b.z; }
 bool Moved(const Quaternion& a, const Quaternion& b) { return a.x != b.x || a.y != b.y || a.z != b.z || a.w != b.w; }
 }  // namespace
@@ -117,6 +132,7 @@ PhysicsWorld::PhysicsWorld()
       _filter(std::make_unique<PairFilter>()),
       _world(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get())) {
     _world->getPairCache()->setOverlapFilterCallback(_filter.get());
+    gContactAddedCallback = &CombineMaterials;
     // Static objects sleep and are refreshed by hand when they move.
     _world->setForceUpdateAllAabbs(false);
     _world->setGravity(ToBt(Physics::gravity()));
@@ -226,11 +242,19 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childInd
 void PhysicsWorld::SyncTransforms() {
     std::vector<Collider*> rebuild;
     for (ColliderBinding* b : _free) {
-        if (Moved(b->owner->transform().lossyScale(), b->builtScale)) {
+        const Transform& t = b->owner->transform();
+        // A collider whose transform did not move needs only its layer checked.
+        const std::uint32_t version = t.worldPoseVersion();
+        if (version == b->seenPose) {
+            if (t.sceneObject().layer() != b->info.layer) SyncFree(*b);
+            continue;
+        }
+        if (Moved(t.lossyScale(), b->builtScale)) {
             rebuild.push_back(b->owner);
             continue;
         }
         SyncFree(*b);
+        b->seenPose = version;
     }
     for (Collider* collider : rebuild) collider->RebuildShape();
     for (BodyBinding* b : _bodies) SyncBody(*b);
@@ -265,6 +289,9 @@ void PhysicsWorld::SyncBody(BodyBinding& b) {
         b.info.layer = layer;
         Refilter(*b.body);
     }
+    const std::uint32_t version = t.worldPoseVersion();
+    if (version == b.seenPose && !b.shapeDirty && !b.pendingPose) return;  // did not move
+    b.seenPose = version;
     // Root transforms (the usual case) are read straight from their local pose.
     const bool root = t.parent() == nullptr;
     if (b.shapeDirty || Moved(root ? t.localScale() : t.lossyScale(), b.lastScale)) owner.RebuildShape();

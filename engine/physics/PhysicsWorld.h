@@ -96,6 +96,7 @@ struct ColliderBinding {
     std::size_t listIndex = 0;    ///< slot in the world's free list
     Vector3 lastPosition;         ///< pose last pushed to Bullet
     Quaternion lastRotation;
+    std::uint32_t seenPose = 0;   ///< the transform's world pose version at the last sync (0: none)
     bool followsBody = false;     ///< a trigger riding on a rigid body
     bool reportsGeometry = false; ///< a static solid collider (the navigation's source)
     int id = 0;                   ///< the collider's instance id, kept here for the contact pass
@@ -123,6 +124,7 @@ struct BodyBinding {
     Vector3 lastPosition;   ///< pose last written to (or read from) the transform
     Quaternion lastRotation;
     Vector3 lastScale;
+    std::uint32_t seenPose = 0;  ///< the transform's world pose version at the last sync (0: none)
     bool shapeDirty = true;
     bool pendingPose = false;  ///< MovePosition/MoveRotation wait for the step
     bool writeBack = false;    ///< a kinematic body moved by the step: copy its pose to the transform

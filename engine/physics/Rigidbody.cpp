@@ -21,7 +21,9 @@ ISLE_REGISTER_TYPE(Rigidbody, "engine.Rigidbody") {
         .Property<bool>("isKinematic", [](const Rigidbody& r) { return r.isKinematic(); },
                         [](Rigidbody& r, const bool& v) { r.isKinematic(v); })
         .Property<RigidbodyConstraints>("constraints", [](const Rigidbody& r) { return r.constraints(); },
-                                        [](Rigidbody& r, const RigidbodyConstraints& v) { r.constraints(v); });
+                                        [](Rigidbody& r, const RigidbodyConstraints& v) { r.constraints(v); })
+        .Property<RigidbodySleepMode>("sleepMode", [](const Rigidbody& r) { return r.sleepMode(); },
+                                      [](Rigidbody& r, const RigidbodySleepMode& v) { r.sleepMode(v); });
 }
 
 using detail::FromBt;
@@ -175,6 +177,7 @@ void Rigidbody::ApplyMassAndFlags() {
     detail::BodyBinding& b = *_binding;
     btRigidBody& body = *b.body;
     int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;  // materials combine per contact
     if (_isKinematic) {
         body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         body.setMassProps(0.0f, btVector3(0, 0, 0));
@@ -188,7 +191,7 @@ void Rigidbody::ApplyMassAndFlags() {
         body.setMassProps(_mass, inertia);
         body.setMotionState(nullptr);
         b.motion.reset();
-        body.forceActivationState(ACTIVE_TAG);
+        body.forceActivationState(_sleepMode == RigidbodySleepMode::NeverSleep ? DISABLE_DEACTIVATION : ACTIVE_TAG);
         body.setDeactivationTime(0.0f);
     }
     body.updateInertiaTensor();
@@ -211,6 +214,18 @@ void Rigidbody::ApplyMassAndFlags() {
     b.dampedFor = 0.0f;  // the next step sets it for its length
     body.setFriction(0.6f);
     body.setRestitution(0.0f);
+}
+
+void Rigidbody::sleepMode(RigidbodySleepMode value) {
+    if (_sleepMode == value) return;
+    _sleepMode = value;
+    if (!_binding || !_binding->body || _isKinematic) return;
+    _binding->body->forceActivationState(value == RigidbodySleepMode::NeverSleep ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    _binding->body->setDeactivationTime(0.0f);
+}
+
+bool Rigidbody::IsSleeping() const {
+    return _binding && _binding->body && _binding->body->getActivationState() == ISLAND_SLEEPING;
 }
 
 void Rigidbody::Wake() const {

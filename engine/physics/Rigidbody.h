@@ -29,6 +29,10 @@ enum class ForceMode {
 };
 
 /// Axes the solver may not move or turn the body along; combine with |.
+/// Normal bodies fall asleep at rest and cost nothing until woken; NeverSleep keeps one awake
+/// (something read or moved by code every frame).
+enum class RigidbodySleepMode { Normal = 0, NeverSleep = 1 };
+
 enum class RigidbodyConstraints {
     None = 0,
     FreezePositionX = 2,
@@ -67,6 +71,11 @@ public:
     void isKinematic(bool value);
     [[nodiscard]] RigidbodyConstraints constraints() const { return _constraints; }
     void constraints(RigidbodyConstraints value);
+    /// Whether the body may fall asleep when it comes to rest. [Usual: Normal]
+    [[nodiscard]] RigidbodySleepMode sleepMode() const { return _sleepMode; }
+    void sleepMode(RigidbodySleepMode value);
+    /// True while the body rests asleep (it wakes when touched or pushed).
+    [[nodiscard]] bool IsSleeping() const;
 
     /// Linear velocity in metres per second (world).
     [[nodiscard]] Vector3 velocity() const;
@@ -117,6 +126,7 @@ private:
     bool _useGravity = true;
     bool _isKinematic = false;
     RigidbodyConstraints _constraints = RigidbodyConstraints::None;
+    RigidbodySleepMode _sleepMode = RigidbodySleepMode::Normal;
     std::unique_ptr<detail::BodyBinding> _binding;
 };
 

@@ -21,7 +21,8 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/Light.h"
 #include "game/characters/MatchArea.h"
-#include "game/characters/WorldLinks.h"
+#include "game/world/CheatController.h"
+#include "game/world/LevelChunk.h"
 
 engine::Ref<CameraManager> CameraManager::_instance;
 bool CameraManager::PAUSE_GAMESTATE_UPDATES = false;
@@ -160,7 +161,7 @@ void CameraManager::AutoResetCamera(bool enabled) { AUTO_RESET_CAMERA = enabled;
 
 // [SECTION] Zoom -----------------------------------------------------------------------
 
-bool CameraManager::FixedCameraBlocks(bool forceOverride) { return !forceOverride && WorldLinks::FixedCamera(); }
+bool CameraManager::FixedCameraBlocks(bool forceOverride) { return !forceOverride && CheatController::IsFixedCamera(); }
 
 void CameraManager::SetMemberWeight(int index, float weight) {
     engine::TargetGroup* group = _dynamicCameraGroupTarget.get();
@@ -223,13 +224,13 @@ void CameraManager::AdjustZoomByGroupSize(int groupSize) {
 void CameraManager::AdjustScreenHorizontalBias(float bias, bool forceOverride) {
     CameraManager* director = Director();
     // A tile's unlock animation owns the framing, forced or not.
-    if (director == nullptr || FixedCameraBlocks(forceOverride) || WorldLinks::TileTweening()) return;
+    if (director == nullptr || FixedCameraBlocks(forceOverride) || LevelChunk::TWEENING) return;
     director->_targetScreenBiasX = bias;
 }
 
 void CameraManager::AdjustScreenVerticalBias(float bias, bool forceOverride) {
     CameraManager* director = Director();
-    if (director == nullptr || FixedCameraBlocks(forceOverride) || WorldLinks::TileTweening()) return;
+    if (director == nullptr || FixedCameraBlocks(forceOverride) || LevelChunk::TWEENING) return;
     director->_targetScreenBiasY = bias;
 }
 

@@ -16,11 +16,14 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "presentation/HealthBar.h"
 #include "game/characters/CameraManager.h"
 #include "game/characters/DatingAI.h"
 #include "game/characters/MatchArea.h"
 #include "game/characters/OpponentManager.h"
-#include "game/characters/WorldLinks.h"
+#include "game/world/InventoryStorage.h"
+#include "game/world/LevelChunk.h"
+#include "game/world/LevelController.h"
 #include "services/SaveDataFacade.h"
 
 using TavikEngine::SaveData::SaveDataFacade;
@@ -47,10 +50,14 @@ ISLE_REGISTER_TYPE(Player, "Player") {
         .Field("_isAIControlled", &Player::_isAIControlled)
         .Field("_playerIndex", &Player::_playerIndex)
         .Field("_saveInventory", &Player::_saveInventory)
+        .Field("_inventoryStorage", &Player::_inventoryStorage)
+        .Field("_healthBarUI", &Player::_healthBarUI)
         .Field("_characterController", &Player::_characterController)
         .Field("_navMeshAgent", &Player::_navMeshAgent)
         .Field("skinnedMeshRend", &Player::skinnedMeshRend)
         .Field("_cutSceneActive", &Player::_cutSceneActive)
+        .Method("OnEnterChunk", &Player::OnEnterChunkMessage)
+        .Method("OnExitChunk", &Player::OnExitChunkMessage)
         .Method("Save", &Player::Save);
 }
 
@@ -73,6 +80,8 @@ engine::Transform* Player::GetTransform() {
 }
 
 engine::Animator* Player::GetAnimator() { return _instance ? _instance->_animator.get() : nullptr; }
+
+Inventory::InventoryStorage* Player::GetInventoryStorage() { return _instance ? _instance->_inventoryStorage.get() : nullptr; }
 
 Player::CameraGameState Player::GetCameraGameState() {
     return _instance ? _instance->_cameraState : CameraGameState::Unknown;
@@ -136,6 +145,7 @@ void Player::Init() {
 
 void Player::Start() {
     Load();
+    SaveOnInventoryChanges();  // after loading, so the load itself saves nothing
     StartCoroutine(Autosave());
     _playerIslandLocation = PlayerIslandLocation::Unknown;
     engine::Log::Info("START: player index:" + std::to_string(_playerIndex) +
@@ -144,6 +154,10 @@ void Player::Start() {
     ChangeState(PlayerState::Movement);
     if (CameraManager::_instance) CameraManager::SetSecondaryCamTarget(&transform(), 0.0f);
     _health = _MaxHealth = 20;
+    if (TavikEngine::HealthBar* bar = _healthBarUI.get()) {
+        bar->SetHealthFrac(1.0f);
+        bar->Hide();
+    }
 
     _skinnedMeshRend = sceneObject().GetComponentInChildren<engine::SkinnedMeshRenderer>();
     _mainMaterial = _skinnedMeshRend ? _skinnedMeshRend->material() : nullptr;
@@ -163,7 +177,8 @@ void Player::Start() {
 // [SECTION] Movement -------------------------------------------------------------------
 
 void Player::FixedUpdate() {
-    // The tile ray and the grab rays join here, in that order.
+    // The tile ray runs before the grab rays.
+    LevelChunkUpdate();
 }
 
 void Player::FaceStage() {
@@ -178,6 +193,10 @@ void Player::Update() {
     // Rivals share the human player's pickup animation; stepping it once per frame keeps its pace.
     if (_instance.get() == this) UpdateCollectItemAnim(deltaTime);
     _grabCooldownTime = std::max(0.0f, _grabCooldownTime - deltaTime);
+    if (TavikEngine::HealthBar* bar = _healthBarUI.get();
+        bar != nullptr && bar->GetStatus() == TavikEngine::HealthBar::DisplayStatus::Showing && bar->GetAnimatedHealthFrac() <= 0.1f) {
+        bar->Hide();
+    }
 
     if (_throwBackSwingTime > 0.0f || _throwAnimTime > 0.0f) {
         _moveDirection = {};
@@ -240,6 +259,20 @@ void Player::Save() {
     SaveDataFacade::SetFloat("playerX", position.x);
     SaveDataFacade::SetFloat("playerY", position.y);
     SaveDataFacade::SetFloat("playerZ", position.z);
+    if (_saveInventory && _inventoryStorage) _inventoryStorage->Save("playerInventory");
+}
+
+void Player::SaveOnInventoryChanges() {
+    Inventory::InventoryStorage* storage = _inventoryStorage.get();
+    if (storage == nullptr) return;
+    const engine::Ref<Player> self(this);
+    const auto save = [self](auto&&...) {
+        if (Player* player = self.get()) player->Save();
+    };
+    storage->_ponItemAdded.Add(save);
+    storage->_ponItemMoved.Add(save);
+    storage->_ponItemRemoved.Add(save);
+    storage->_ponItemUpdated.Add(save);
 }
 
 void Player::Load() {
@@ -255,6 +288,7 @@ void Player::Load() {
             engine::Log::Warning("Player: stored position " + stored.ToString() + " is not finite; keeping the start position",
                                  this);
         }
+        if (_saveInventory && _inventoryStorage) _inventoryStorage->Load("playerInventory");
     }
     _lastIslandLocationPos = transform().position();
 }
@@ -270,7 +304,7 @@ engine::Routine Player::Autosave() {
 }
 
 void Player::FallCheck() {
-    const float floor = WorldLinks::LevelFloorHeight();
+    const float floor = LevelController::LEVEL_FLOOR_HEIGHT;
     if (!_instance || transform().position().y >= floor) return;
     Warp({0.0f, floor + 3.0f, 0.0f});
 }

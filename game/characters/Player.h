@@ -23,7 +23,14 @@ class Transform;
 }  // namespace engine
 
 class DatingAI;
+class LevelChunk;
 class MatchArea;
+namespace Inventory {
+class InventoryStorage;
+}
+namespace TavikEngine {
+class HealthBar;
+}
 
 class Player : public engine::Behaviour {
 public:
@@ -61,6 +68,7 @@ public:
     /// The character's transform, else that of the scene object named "Player", else null.
     [[nodiscard]] static engine::Transform* GetTransform();
     [[nodiscard]] static engine::Animator* GetAnimator();
+    [[nodiscard]] static Inventory::InventoryStorage* GetInventoryStorage();
     [[nodiscard]] static CameraGameState GetCameraGameState();
     [[nodiscard]] static PlayerState GetPlayerGameState();
     /// The character controller's radius, or 0.5 without a character.
@@ -76,6 +84,15 @@ public:
     static void CollectItemFX(engine::SceneObject* item);
     /// The pickup in (or last in) the collect animation.
     [[nodiscard]] static engine::SceneObject* GetCollectItemObj();
+    /// The tile the human player stands in (the last one entered).
+    [[nodiscard]] static LevelChunk* GetLevelChunk();
+    /// The human player entered or left `chunk`.
+    static void OnEnterChunk(LevelChunk* chunk);
+    static void OnExitChunk(LevelChunk* chunk);
+
+    /// Sent by a tile to the character that entered it; rivals track their own tile.
+    void OnEnterChunkMessage(engine::Ref<LevelChunk> chunk);
+    void OnExitChunkMessage(engine::Ref<LevelChunk> chunk);
 
     // --- Instance operations ---
     void Init();
@@ -96,9 +113,11 @@ public:
     engine::Ref<engine::Animator> _animator;
     bool _isAIControlled = false;
     int _playerIndex = 0;
+    engine::Ref<Inventory::InventoryStorage> _inventoryStorage;
     bool _saveInventory = true;
     engine::Ref<engine::CharacterController> _characterController;
     engine::Ref<engine::NavMeshAgent> _navMeshAgent;
+    engine::Ref<TavikEngine::HealthBar> _healthBarUI;
     engine::Ref<engine::SkinnedMeshRenderer> skinnedMeshRend;
     /// While set the character does not move (the paint match's cut-scenes).
     bool _cutSceneActive = false;
@@ -110,7 +129,16 @@ public:
     PlayerIslandLocation _playerIslandLocation = PlayerIslandLocation::Unknown;
     /// Desired move direction in world space, length 0..1, y always 0.
     engine::Vector3 _moveDirection;
+    /// Tile-buying speed; grows 5 % per physics step facing a tile for sale.
     float _buySpeed = 1.0f;
+    engine::Ref<LevelChunk> _startChunk;
+    engine::Ref<LevelChunk> _levelChunk;
+    /// The last tile the ray met that was not for sale.
+    engine::Ref<LevelChunk> _levelChunkForward;
+    /// Missing or locked neighbours of the current tile.
+    int _chunkWaterCount = 0;
+    engine::Vector3 _snapIslandDir;
+    engine::Vector3 _teamIslandDir;
     engine::Vector3 _lastIslandLocationPos;
     bool _isDead = false;
     int _health = 20;
@@ -152,6 +180,14 @@ protected:
 
 private:
     void UpdateCollectItemAnim(float deltaTime);
+    void EnterChunk(LevelChunk* chunk);
+    void ExitChunk(LevelChunk* chunk);
+    /// The tile ray: pays into a tile for sale straight ahead and frames it.
+    void LevelChunkUpdate();
+    void FrameTileForSale(const LevelChunk& chunk);
+    void FindIslandLocation(bool ignoreDiagonals = false);
+    [[nodiscard]] static engine::Vector3 IslandDirection(PlayerIslandLocation location, bool diagonal);
     void FallCheck();
+    void SaveOnInventoryChanges();
     void FaceStage();
 };

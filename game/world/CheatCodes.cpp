@@ -35,4 +35,8 @@ void CheatCodes::ClearSaveData() {
     }
     SaveDataFacade::DeleteAll();
     CurrencyController::ResetToStartValues();
+    // Back to the scene's start, so the character's next save doesn't write the old place back.
+    if (Player* player = Player::_instance.get()) {
+        if (engine::SceneObject* spawn = engine::SceneObject::Find(SPAWN_OBJECT)) player->Warp(spawn->transform().position());
+    }
 }

@@ -1,8 +1,9 @@
 #pragma once
-// An item of a tile that is highlighted while the character stands on the tile.
+// An item of a tile that is outlined while the character stands on the tile.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Outline.h"
 
 namespace engine { class ParticleSystem; }
 
@@ -11,16 +12,12 @@ public:
     static constexpr const char* DEBUG_LOG_PREFIX = "[ChunkItem] ";
 
     engine::Ref<engine::ParticleSystem> _interactPfx;  ///< Played on interaction. Set in the editor.
+    engine::Ref<engine::Outline> _outline;              ///< The highlight on this object; taken or added when created.
 
-    /// Switches the highlight on or off.
-    void ToggleHighlight(bool isAcive) { _highlighted = isAcive; }
-    [[nodiscard]] bool IsHighlighted() const { return _highlighted; }
+    /// Switches the outline on or off; nothing without one.
+    void ToggleHighlight(bool isAcive);
     virtual void OnInteract();
 
 protected:
-    void Awake() override { ToggleHighlight(false); }
-
-private:
-    // The engine has no outline effect yet; the flag is the highlight's state.
-    bool _highlighted = false;
+    void Awake() override;
 };

@@ -24,6 +24,7 @@
 #include "game/world/CurrencyController.h"
 #include "game/world/GameData.h"
 #include "game/world/GlobalDefines.h"
+#include "game/world/GroundManager.h"
 #include "game/world/LevelController.h"
 #include "presentation/SoundFacade.h"
 #include "services/HapticManager.h"
@@ -46,6 +47,7 @@ ISLE_REGISTER_TYPE(LevelChunk, "LevelChunk") {
         .Field("_collider", &LevelChunk::_collider)
         .Field("_lockedChunk", &LevelChunk::_lockedChunk)
         .Field("_unlocked", &LevelChunk::_unlocked)
+        .Field("_groundManager", &LevelChunk::_groundManager)
         .Field("_boundry", &LevelChunk::_boundry)
         .Field("_chunkColorType", &LevelChunk::_chunkColorType)
         .Field("_chunkRend", &LevelChunk::_chunkRend)
@@ -377,7 +379,8 @@ void LevelChunk::StepRevealAnimation() {
     if (std::isfinite(S)) transform().localScale(_baseScale * S);
     if (!_shownUnlockParticleFX && CheatController::GetChunkParticleUnlockTime() <= 1.0f - t) {
         _shownUnlockParticleFX = true;
-        // The dust effect and the camera shake join here with the effect registry and the camera helpers.
+        // The reveal dust joins here with the effect registry.
+        CameraManager::ShakeCamera(1.0f, 1.0f, 5.0f);
     }
     if (t < 0.0f) {
         _chunkUnlockAnimTime = 0.0f;

@@ -23,6 +23,7 @@
 
 class ChunkBoundary;
 class ChunkItem;
+class GroundManager;
 
 class LevelChunk : public engine::Behaviour {
 public:
@@ -42,6 +43,7 @@ public:
     engine::Ref<engine::BoxCollider> _collider;  ///< The trigger volume.
     engine::Ref<LockedChunk> _lockedChunk;       ///< The buy pad.
     engine::Ref<engine::SceneObject> _unlocked;  ///< Content shown once unlocked.
+    engine::Ref<GroundManager> _groundManager;  ///< Not driven by the tile.
     engine::Ref<ChunkBoundary> _boundry;
     ChunkColorType _chunkColorType = ChunkColorType::unknown;
     engine::Ref<engine::MeshRenderer> _chunkRend;

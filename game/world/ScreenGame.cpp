@@ -1,6 +1,7 @@
 #include "game/world/ScreenGame.h"
 
 #include "engine/core/Reflection.h"
+#include "game/world/ScreenLayerCurrency.h"
 #include "game/world/ScreenLayerPlayerControl.h"
 
 ISLE_REGISTER_TYPE(ScreenGame, "ScreenGame") { type.Base<TavikEngine::ScreenBase<>>(); }
@@ -8,5 +9,6 @@ ISLE_REGISTER_TYPE(ScreenGame, "ScreenGame") { type.Base<TavikEngine::ScreenBase
 void ScreenGame::OnNewScreensRegistered() {
     ScreenBase::OnNewScreensRegistered();
     // AddLayer ignores a missing layer and one already attached, so every batch may call it.
+    AddLayer(ScreenLayerCurrency::_pInstance());
     AddLayer(ScreenLayerPlayerControl::_pInstance());
 }

@@ -15,6 +15,23 @@ ISLE_REGISTER_TYPE(ScreenLayerPlayerControl, "ScreenLayerPlayerControl") {
         .Method("OnPointerDrag", &ScreenLayerPlayerControl::OnPointerDrag);
 }
 
+void ScreenLayerPlayerControl::Awake() {
+    ScreenBase::Awake();
+    // The touch area is this layer's own event trigger; scene files cannot yet list trigger
+    // entries, so the three pointer events are joined here.
+    engine::EventTrigger* area = GetComponent<engine::EventTrigger>();
+    if (area == nullptr) return;
+    const engine::Ref<ScreenLayerPlayerControl> self(this);
+    const auto bind = [&area, self](engine::EventTriggerType type, void (ScreenLayerPlayerControl::*handler)(engine::PointerEventData*)) {
+        area->EntryFor(type).callback.AddListener([self, handler](engine::PointerEventData* data) {
+            if (ScreenLayerPlayerControl* layer = self.get()) (layer->*handler)(data);
+        });
+    };
+    bind(engine::EventTriggerType::PointerDown, &ScreenLayerPlayerControl::OnPointerDown);
+    bind(engine::EventTriggerType::Drag, &ScreenLayerPlayerControl::OnPointerDrag);
+    bind(engine::EventTriggerType::PointerUp, &ScreenLayerPlayerControl::OnPointerUp);
+}
+
 void ScreenLayerPlayerControl::OnPointerDown(engine::PointerEventData* eventData) {
     if (eventData != nullptr) _pointerStart = eventData->position;
 }

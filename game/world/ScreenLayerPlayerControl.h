@@ -42,6 +42,7 @@ public:
     engine::Vector3 _backPeddleDir;
 
 protected:
+    void Awake() override;
     void Update() override;
     void OnExitScreen() override;
 };

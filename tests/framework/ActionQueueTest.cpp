@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/base/Statics.h"
+#include "engine/testing/TestRuntime.h"
 
 namespace {
 
@@ -16,16 +17,11 @@ using Start = ActionQueue::EActionStart;
 using Policy = ActionQueue::EActionRemovePolicy;
 
 // Records the queue's events as text so orders can be compared in one line.
-class ActionQueueTest : public ::testing::Test {
+class ActionQueueTest : public engine::testing::RuntimeTest {
 protected:
     void SetUp() override {
-        engine::Statics::ResetAll();
-        engine::Log::SetEcho(false);
-        engine::Log::StartCapture();
-        engine::Log::ClearCaptured();
         Watch(queue);
     }
-    void TearDown() override { engine::Log::StopCapture(); }
 
     void Watch(ActionQueue& q) {
         q._pOnActionStarted().Add([this](int id) { events.push_back("start " + std::to_string(id)); });

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/testing/TestRuntime.h"
 
 namespace {
 
@@ -25,14 +26,8 @@ struct Switch {
     }
 };
 
-class BooleanStateRequestsTest : public ::testing::Test {
+class BooleanStateRequestsTest : public engine::testing::RuntimeTest {
 protected:
-    void SetUp() override {
-        engine::Log::SetEcho(false);
-        engine::Log::StartCapture();
-        engine::Log::ClearCaptured();
-    }
-    void TearDown() override { engine::Log::StopCapture(); }
 
     Switch sw;
     int a = 0, b = 0, c = 0;  // request sources are identities

@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "framework/ReadOnlyListWrapper.h"
+#include "engine/testing/TestRuntime.h"
 
 namespace {
 
@@ -161,14 +162,11 @@ TEST(CollectionExtensions, SetLengthKeepsThePrefixAndFillsNewSlots) {
 }
 
 TEST(CollectionExtensions, SetLengthOnAMissingArrayCanRefuseWithAMessage) {
-    engine::Log::SetEcho(false);
-    engine::Log::StartCapture();
-    engine::Log::ClearCaptured();
+    engine::testing::TestRuntime runtime;
     std::optional<Ints> none;
     CollectionExtensions::SetLength(none, 2, 0, false);
     EXPECT_FALSE(none.has_value());
     EXPECT_TRUE(engine::Log::HasCaptured(engine::LogType::Error, "array is null"));
-    engine::Log::StopCapture();
 }
 
 TEST(ReadOnlyListExtensions, WalkAnyReadOnlyList) {

@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/base/Statics.h"
+#include "engine/testing/TestRuntime.h"
 
 namespace {
 
@@ -20,15 +21,8 @@ using TavikEngine::JsonWriter;
 using TavikEngine::MakeNoneNode;
 using Messages = std::vector<std::string>;
 
-class ExtensionsJsonTest : public ::testing::Test {
+class ExtensionsJsonTest : public engine::testing::RuntimeTest {
 protected:
-    void SetUp() override {
-        engine::Statics::ResetAll();
-        engine::Log::SetEcho(false);
-        engine::Log::StartCapture();
-        engine::Log::ClearCaptured();
-    }
-    void TearDown() override { engine::Log::StopCapture(); }
 
     static JsonData Load(const std::string& text) { return ExtensionsJson::LoadJson(text).value(); }
     ExtensionsJson::MessageHandler Collect() {

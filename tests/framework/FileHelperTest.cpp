@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/testing/TestRuntime.h"
 
 namespace {
 
@@ -19,18 +20,14 @@ namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
 // Each test works in a fresh temporary folder, removed afterwards.
-class FileHelperTest : public ::testing::Test {
+class FileHelperTest : public engine::testing::RuntimeTest {
 protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "filehelper-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root = pattern;
-        engine::Log::SetEcho(false);
-        engine::Log::StartCapture();
-        engine::Log::ClearCaptured();
     }
     void TearDown() override {
-        engine::Log::StopCapture();
         fs::remove_all(root);
     }
 
@@ -146,6 +143,38 @@ TEST_F(FileHelperTest, RewritesAFileLineByLine) {
         },
         At("out/saved.txt"));
     EXPECT_EQ(Read("out/saved.txt"), "l0\nl1\nnew\nl2\nl4\n");
+}
+
+TEST_F(FileHelperTest, AnActionThatRemovesItsLineAndStepsBackGoesOnWithTheNextLine) {
+    Write("in.txt", "keep\ndrop\nafter\ndrop\nend\n");
+    std::vector<std::string> visited;
+    FileHelper::ForEachLine(
+        At("in.txt"),
+        [&](Names& lines, int index) {
+            visited.push_back(lines[index]);
+            if (lines[index] != "drop") return 0;
+            lines.erase(lines.begin() + index);
+            return -1;
+        },
+        At("saved.txt"));
+    EXPECT_EQ(visited, (std::vector<std::string>{"keep", "drop", "after", "drop", "end"}));
+    EXPECT_EQ(Read("saved.txt"), "keep\nafter\nend\n");
+}
+
+TEST_F(FileHelperTest, AnActionThatStepsBackWithoutRemovingALineStopsWithAnError) {
+    Write("in.txt", "a\nb\nc\n");
+    int calls = 0;
+    FileHelper::ForEachLine(
+        At("in.txt"),
+        [&](Names& lines, int index) {
+            ++calls;
+            return lines[index] == "b" ? -1 : 0;
+        },
+        At("saved.txt"));
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(engine::Log::HasCaptured(engine::LogType::Error, "ForEachLine: the action for line 1 of " + At("in.txt") +
+                                                                   " returned -1 without removing a line; stopped there, nothing saved"));
+    EXPECT_FALSE(std::filesystem::exists(At("saved.txt")));
 }
 
 TEST_F(FileHelperTest, AFileThatCannotBeReadIsLoggedAndPassedOn) {

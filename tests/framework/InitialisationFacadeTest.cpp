@@ -12,6 +12,7 @@
 #include "framework/InitialisationObject.h"
 #include "framework/InitialisationProxy.h"
 #include "framework/WebGLBootParams.h"
+#include "tests/support/GameTest.h"
 
 using engine::SceneObject;
 
@@ -65,7 +66,9 @@ protected:
 };
 }  // namespace
 
-ISLE_REGISTER_TYPE(CountingJob, "Tests.CountingJob") { type.Base<InitialisationObject>(); }
+ISLE_REGISTER_TYPE(CountingJob, "Tests.CountingJob") {
+    type.Base<InitialisationObject>().Field("pollsToFinish", &CountingJob::pollsToFinish);
+}
 
 TEST(NumberPrefix, ComparesDottedNumbersAndLeavesTextAlone) {
     struct Row {
@@ -204,4 +207,20 @@ TEST_F(StartupQueue, BootParamsFinishAtOnceAndSurviveSceneChanges) {
     runtime.StepFrames(1);
     EXPECT_EQ(boot->_pInitialisationState(), InitialisationState::FINISHED);
     EXPECT_TRUE(boot->sceneObject().isKeptAcrossLoads());
+}
+
+// The game fixture hands a test a scene whose start-up jobs have all finished.
+class GameFixture : public isletest::GameTest {};
+
+TEST_F(GameFixture, LoadingASceneReturnsOnceItsStartUpJobsHaveFinished) {
+    LoadSceneText("Jobs", R"({"objects": [
+        {"name": "Slow", "components": [{"type": "Tests.CountingJob", "fields": {"pollsToFinish": 30}}]},
+        {"name": "Quick", "components": [{"type": "Tests.CountingJob"}]}]})");
+    ASSERT_TRUE(InitialisationFacade::_pExists());
+    EXPECT_TRUE(InitialisationFacade::_pInstance()->_pHasFinished());
+    ASSERT_NE(Find("Slow"), nullptr);
+    EXPECT_GE(Find("Slow")->GetComponent<CountingJob>()->polls, 30);
+    const int frame = engine::Time::frameCount();
+    Seconds(1.0);
+    EXPECT_EQ(engine::Time::frameCount(), frame + 60);
 }

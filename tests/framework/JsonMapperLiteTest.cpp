@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/base/Statics.h"
+#include "engine/testing/TestRuntime.h"
 
 namespace {
 
@@ -15,15 +16,8 @@ using TavikEngine::JsonReader;
 using TavikEngine::JsonType;
 using TavikEngine::JsonTypeOf;
 
-class JsonMapperLiteTest : public ::testing::Test {
+class JsonMapperLiteTest : public engine::testing::RuntimeTest {
 protected:
-    void SetUp() override {
-        engine::Statics::ResetAll();
-        engine::Log::SetEcho(false);
-        engine::Log::StartCapture();
-        engine::Log::ClearCaptured();
-    }
-    void TearDown() override { engine::Log::StopCapture(); }
 
     static std::optional<JsonData> Map(const std::string& text) {
         JsonReader reader(text);

@@ -55,6 +55,8 @@ TEST(JsonReader, RefusesBrokenAndTooDeepTextsWithoutYieldingTokens) {
         {R"({"a": 1)", true},
         {R"({"a": 1} {"b": 2})", true},
         {"", true},
+        {std::string("{\"a\": 1}\0{\"b\"", 13), true},  // the NUL is not the end of the text
+        {"[1e400]", true},
     };
     for (const Case& c : cases) {
         JsonReader reader(c.text);

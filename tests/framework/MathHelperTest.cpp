@@ -8,6 +8,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/testing/MathExpectations.h"
 #include "framework/MathHelper.h"
+#include "engine/testing/TestRuntime.h"
 
 using engine::LogType;
 using engine::Quaternion;
@@ -109,8 +110,7 @@ TEST(MathHelper, SpringStepReportsItsEnergyChange) {
 }
 
 TEST(MathHelper, CheckNanLogsEachBadComponent) {
-    engine::Log::SetEcho(false);
-    engine::Log::StartCapture();
+    engine::testing::TestRuntime runtime;
     MathHelper::CheckNan(1.0f, "fine");
     EXPECT_TRUE(engine::Log::Captured().empty());
     MathHelper::CheckNan(std::nanf(""), "speed");
@@ -121,7 +121,6 @@ TEST(MathHelper, CheckNanLogsEachBadComponent) {
     MathHelper::CheckNan(Vector2(std::nanf(""), 0));
     EXPECT_TRUE(engine::Log::HasCaptured(LogType::Error, "NaN: vec.x: "));
     EXPECT_EQ(4u, engine::Log::Captured().size());
-    engine::Log::StopCapture();
 }
 
 TEST(MathHelper, AnglesAxesAndRotations) {
@@ -205,7 +204,7 @@ TEST(MathHelper, VectorHelpers) {
 }
 
 TEST(MathHelper, RandomOnUnitCircleFollowsTheSharedStream) {
-    engine::Statics::ResetAll();
+    engine::testing::TestRuntime runtime;
     Vector3 first = MathHelper::RandomOnUnitCircle();
     EXPECT_NEAR(1, first.magnitude(), 1e-5f);
     EXPECT_EQ(0, first.z);

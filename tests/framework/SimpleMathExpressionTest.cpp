@@ -71,6 +71,13 @@ TEST(SimpleMathExpression, PrecedenceAndAssociativity) {
     }
 }
 
+TEST(SimpleMathExpression, WhiteSpaceIsRemovedHoweverLongTheRun) {
+    // A run this long overflowed the stack while blanks were stripped with a regular expression.
+    const std::string blanks(200000, ' ');
+    SimpleMathExpression expression("1" + blanks + "+\t2 *" + blanks + "\n3", Options::NONE);
+    EXPECT_FLOAT_EQ(expression.EvaluateForX(0), 7.0f);
+}
+
 TEST(SimpleMathExpression, BuiltInFunctions) {
     struct Case { const char* expr; float result; };
     const Case cases[] = {

@@ -6,7 +6,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "presentation/DialFill.h"
-#include "presentation/HeartDialFill.h"
 
 namespace {
 constexpr float kDt = 1.0f / 60.0f;
@@ -50,19 +49,4 @@ TEST_F(DialFillTest, SetFillClampsTheTargetAndShowHideToggleTheObject) {
     EXPECT_FALSE(dial->sceneObject().activeInHierarchy());
     dial->Show();
     EXPECT_TRUE(dial->sceneObject().activeInHierarchy());
-}
-
-TEST(HeartDialFillTest, ShowsItsTargetFromTheNextFrameWithoutSmoothing) {
-    engine::testing::TestRuntime runtime;
-    auto* dial = MakeDial<TavikEngine::HeartDialFill>();
-    dial->SetFill(0.4f);
-    runtime.StepFrames(1, kDt);
-    EXPECT_FLOAT_EQ(dial->GetFill(), 0.4f);
-    dial->Reset();
-    EXPECT_FLOAT_EQ(dial->GetFill(), 0.618f);
-    runtime.StepFrames(1, kDt);
-    EXPECT_FLOAT_EQ(dial->GetFill(), 0.0f);
-    dial->SetFill(3.0f);
-    runtime.StepFrames(1, kDt);
-    EXPECT_FLOAT_EQ(dial->GetFill(), 1.0f);
 }

@@ -8,8 +8,11 @@
 #include "engine/ui/RectTransform.h"
 #include "presentation/FadeImage.h"
 
-TEST(FadeImageTest, FadesInByItselfOverHalfASecondAndOutOnRequest) {
-    engine::testing::TestRuntime runtime;
+namespace {
+class FadeImageTest : public engine::testing::RuntimeTest {};
+}  // namespace
+
+TEST_F(FadeImageTest, FadesInByItselfOverHalfASecondAndOutOnRequest) {
     constexpr float kDt = 0.05f;
     runtime.StepFrames(1, kDt);  // the engine's first frame has no length
     engine::SceneObject* object = engine::SceneObject::CreateWith<engine::RectTransform>("Banner");

@@ -4,6 +4,7 @@
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
 #include "presentation/FadeInUpandOut.h"
 
 using TavikEngine::FadeInUpandOut;
@@ -60,4 +61,23 @@ TEST_F(FadeInUpandOutTest, RepeatingStartsAgainFromTheLowTransparentStart) {
     EXPECT_LT(image->color().a, 0.1f);
     runtime.StepFrames(200, kDt);
     EXPECT_TRUE(engine::IsAlive(object));
+}
+
+TEST_F(FadeInUpandOutTest, WithAWorldSpaceLabelTheLabelRisesAndFadesWhileTheObjectStays) {
+    runtime.StepFrames(1, kDt);
+    engine::SceneObject* holder = engine::SceneObject::Create("Reward");
+    holder->transform().position({0, 1, 0});
+    engine::SceneObject* text = engine::SceneObject::CreateWith<engine::RectTransform>("Amount");
+    text->transform().SetParent(&holder->transform(), false);
+    text->transform().position({0, 4, 0});
+    auto* label = text->AddComponent<engine::TextLabel>();
+    auto* rise = holder->AddComponent<FadeInUpandOut>();
+    rise->_textWorldSpace = label;
+    runtime.StepFrames(1, kDt);
+    EXPECT_LT(text->transform().position().y, 2.5f);
+    EXPECT_LT(label->color().a, 0.1f);
+    runtime.StepFrames(9, kDt);
+    EXPECT_NEAR(text->transform().position().y, 4.0f, 1e-4f);
+    EXPECT_NEAR(label->color().a, 1.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(holder->transform().position().y, 1.0f);
 }

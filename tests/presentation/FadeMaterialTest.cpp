@@ -11,8 +11,11 @@
 
 using TavikEngine::FadeMaterial;
 
-TEST(FadeMaterialTest, FadesInExponentiallyAndOutAsTheSquareFromFullAlphaOnItsOwnMaterial) {
-    engine::testing::TestRuntime runtime;
+namespace {
+class FadeMaterialTest : public engine::testing::RuntimeTest {};
+}  // namespace
+
+TEST_F(FadeMaterialTest, FadesInExponentiallyAndOutAsTheSquareFromFullAlphaOnItsOwnMaterial) {
     constexpr float kDt = 0.05f;
     runtime.StepFrames(1, kDt);  // the engine's first frame has no length
     engine::SceneObject* ring = engine::SceneObject::Create("HighlightRing");

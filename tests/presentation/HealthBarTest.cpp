@@ -126,15 +126,14 @@ TEST_F(HealthBarTest, EveryChangeFlashesTheTrailWhiteFor018SecondsAndBounces) {
     EXPECT_EQ(bar->GetStatus(), Status::Showing) << "zero health keeps a shown bar shown";
 }
 
-TEST(HealthBarFirstFrame, AFlashBeforeTheFirstFrameReturnsTheTrailToItsOwnColour) {
-    engine::testing::TestRuntime runtime;
-    engine::SceneObject* object = engine::SceneObject::CreateWith<engine::RectTransform>("Bar");
-    auto* bar = object->AddComponent<HealthBar>();
-    bar->_trailImage = object->AddComponent<engine::Image>();
-    bar->_trailImage->color(kTrailColor);
-    bar->SetHealthFrac(0.5f);
-    runtime.StepFrames(30, kDt);
-    EXPECT_EQ(bar->_trailImage->color(), kTrailColor);
+TEST_F(HealthBarTest, AFlashBeforeTheBarsFirstFrameReturnsTheTrailToItsOwnColour) {
+    engine::SceneObject* other = engine::SceneObject::CreateWith<engine::RectTransform>("NewBar");
+    auto* fresh = other->AddComponent<HealthBar>();
+    fresh->_trailImage = other->AddComponent<engine::Image>();
+    fresh->_trailImage->color(kTrailColor);
+    fresh->SetHealthFrac(0.5f);  // before its first frame, as a character's Start may do
+    Step(30);
+    EXPECT_EQ(fresh->_trailImage->color(), kTrailColor);
 }
 
 TEST_F(HealthBarTest, AnInactiveBarStartsNoFlashButIsShown) {

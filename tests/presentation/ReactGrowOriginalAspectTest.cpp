@@ -9,8 +9,11 @@
 
 using TavikEngine::ReactGrowOriginalAspect;
 
-TEST(ReactGrowOriginalAspectTest, KeepsItsLookUntilGrownThenSpringsAndSettlesItsHeightAndRectangle) {
-    engine::testing::TestRuntime runtime;
+namespace {
+class ReactGrowOriginalAspectTest : public engine::testing::RuntimeTest {};
+}  // namespace
+
+TEST_F(ReactGrowOriginalAspectTest, KeepsItsLookUntilGrownThenSpringsAndSettlesItsHeightAndRectangle) {
     constexpr float kDt = 0.02f;
     engine::SceneObject* object = engine::SceneObject::CreateWith<engine::RectTransform>("Label");
     auto& rect = static_cast<engine::RectTransform&>(object->transform());

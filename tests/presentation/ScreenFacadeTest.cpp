@@ -9,7 +9,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 #include "engine/testing/TestRuntime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/Facades.h"
 #include "presentation/BackButtonHandler.h"
 #include "presentation/ScreenFacade.h"
@@ -229,4 +232,23 @@ TEST_F(ScreenFacade, ADestroyedFacadeLeavesTheStaticEvents) {
     engine::DestroyImmediate(&facade->sceneObject());
     EXPECT_EQ(backListeners - 1, BackButtonHandler::_pOnDeviceBackButtonPressed().Count());
     EXPECT_EQ(depthListeners - 1, Screen::_pOnScreenDepthChanged().Count());
+}
+
+TEST_F(ScreenFacade, PointConversionNeedsACanvasAndTheUICamera) {
+    engine::Vector3 world(1, 2, 3);
+    EXPECT_FALSE(facade->ScreenToCanvasWorldPoint({10, 10}, world));
+    EXPECT_EQ(engine::Vector3::zero(), world);
+
+    SceneObject* canvasObject = SceneObject::CreateWith<engine::RectTransform>("Canvas");
+    auto* canvas = canvasObject->AddComponent<engine::Canvas>();
+    canvas->renderMode(engine::RenderMode::ScreenSpaceCamera);
+    SceneObject* cameraObject = SceneObject::Create("UICamera");
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    canvas->worldCamera(camera);
+    facade->_engineUIMainCanvas = canvas;
+    EXPECT_FALSE(facade->ScreenToCanvasWorldPoint({10, 10}, world)) << "no UI camera set";
+    facade->_engineUIUICamera = camera;
+    runtime.StepFrames(1);
+    EXPECT_TRUE(facade->ScreenToCanvasWorldPoint({270, 480}, world));
+    EXPECT_EQ(camera, facade->_pMainUICamera());
 }

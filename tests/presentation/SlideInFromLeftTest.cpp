@@ -4,8 +4,11 @@
 #include "engine/testing/TestRuntime.h"
 #include "presentation/SlideInFromLeft.h"
 
-TEST(SlideInFromLeftTest, WaitsToTheLeftThenSlidesBackToWithinTwoThousandthsInHalfASecond) {
-    engine::testing::TestRuntime runtime;
+namespace {
+class SlideInFromLeftTest : public engine::testing::RuntimeTest {};
+}  // namespace
+
+TEST_F(SlideInFromLeftTest, WaitsToTheLeftThenSlidesBackToWithinTwoThousandthsInHalfASecond) {
     constexpr float kDt = 0.05f;
     runtime.StepFrames(1, kDt);  // the engine's first frame has no length
     engine::SceneObject* banner = engine::SceneObject::Create("WinBanner");

@@ -7,8 +7,11 @@
 #include "engine/ui/RectTransform.h"
 #include "presentation/WorldSpaceUI.h"
 
-TEST(WorldSpaceUITest, GivesItsCanvasTheMainCameraWhenCreated) {
-    engine::testing::TestRuntime runtime;
+namespace {
+class WorldSpaceUITest : public engine::testing::RuntimeTest {};
+}  // namespace
+
+TEST_F(WorldSpaceUITest, GivesItsCanvasTheMainCameraWhenCreated) {
     engine::SceneObject* cameraObject = engine::SceneObject::Create("Main Camera");
     cameraObject->tag("MainCamera");
     auto* camera = cameraObject->AddComponent<engine::Camera>();

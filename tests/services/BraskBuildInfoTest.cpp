@@ -9,20 +9,15 @@
 #include "engine/core/Log.h"
 #include "engine/base/Statics.h"
 #include "engine/device/Device.h"
+#include "engine/testing/TestRuntime.h"
 
 using TavikEngine::AppVersionFacade;
 using TavikEngine::BraskBuildInfo;
 
 namespace {
 
-class BraskBuildInfoTest : public ::testing::Test {
+class BraskBuildInfoTest : public engine::testing::RuntimeTest {
 protected:
-    void SetUp() override {
-        engine::Statics::ResetAll();
-        engine::Log::SetEcho(false);
-        engine::Log::StartCapture();
-    }
-    void TearDown() override { engine::Statics::ResetAll(); }
 };
 
 TEST_F(BraskBuildInfoTest, ReadsKeyValueLinesWithFirstKeyWinningAndEmptyValuesDefaulting) {

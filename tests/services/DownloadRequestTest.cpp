@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <memory>
 
 #include "engine/core/DateTime.h"
 #include "engine/net/Url.h"
@@ -235,6 +236,40 @@ TEST_F(DownloadTest, TimesOutOnlyAfterMoreThanTheTimeOutWithoutProgressAndAborts
     EXPECT_TRUE(Logged("DownloadRequest: Timed out after [2.5] seconds."));
     EXPECT_EQ(request->_pErrorString(), "Download request timed out");
     EXPECT_EQ(engine::WebRequest::ActiveCount(), 0u);  // the abandoned transfer was stopped
+}
+
+TEST_F(DownloadTest, ATrickleBelowOneHundredThousandthOfTheWholeDoesNotResetTheTimeOut) {
+    constexpr std::size_t kWhole = 10'000'000;  // 100 bytes are 1/100000 of this; 10 are not
+    // Shared with the server thread, which may outlive this body by a moment.
+    auto trickled = std::make_shared<std::atomic<bool>>(false);
+    auto trickle = std::make_shared<engine::testing::Gate>();
+    server.server.Get("/trickle", [this, trickled, trickle](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(kWhole, "application/octet-stream",
+                                 [this, trickled, trickle](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                     if (offset == 0) {
+                                         trickle->Wait();
+                                         sink.write("0123456789", 10);
+                                         *trickled = true;
+                                         return true;
+                                     }
+                                     gate.Wait();
+                                     return false;
+                                 });
+    });
+    server.Start();
+    auto request = Make<DownloadRequest_RemoteOnly>("/trickle");
+    request->maxAttempts = 0;
+    request->download();
+    runtime.StepFrames(6, 0.25);
+    trickle->Open();
+    ASSERT_TRUE(engine::testing::PumpUntil(
+        [&] { return *trickled && request->_engineWebRequest && request->_engineWebRequest->downloadedBytes() == 10; }, 5.0,
+        [this] { runtime.StepFrames(1, 0.0); }));
+    runtime.StepFrames(4, 0.25);
+    EXPECT_EQ(request->_pCurrentStatus(), DownloadStatus::DOWNLOADING);
+    runtime.StepFrames(1, 0.001);  // 2.501 s since the start: the ten bytes did not count as progress
+    EXPECT_EQ(request->_pCurrentStatus(), DownloadStatus::FAILED);
+    EXPECT_TRUE(Logged("DownloadRequest: Timed out after [2.5] seconds."));
 }
 
 TEST_F(DownloadTest, ARetryAbortsTheTransferItAbandonsAndANegativeTimeOutNeverFires) {

@@ -7,6 +7,7 @@
 #include "engine/device/Device.h"
 #include "engine/device/PhoneBridge.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/testing/TestRuntime.h"
 
 using engine::PhoneBridge;
 using engine::PhoneCall;
@@ -16,15 +17,11 @@ using Calls = std::vector<PhoneCall>;
 
 namespace {
 
-class HapticManagerTest : public ::testing::Test {
+class HapticManagerTest : public engine::testing::RuntimeTest {
 protected:
     void SetUp() override {
-        engine::Statics::ResetAll();
-        engine::Log::SetEcho(false);
-        engine::Log::StartCapture();
         engine::SystemInfo::OverrideOperatingSystem("Android OS 10 / API-29 (QP1A.190711.020)");
     }
-    void TearDown() override { engine::Statics::ResetAll(); }
     static Calls Played(eHapticType type) {
         PhoneBridge::ClearCalls();
         HapticManager::DoHaptic(type);

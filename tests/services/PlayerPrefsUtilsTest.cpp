@@ -8,6 +8,7 @@
 #include "engine/base/Statics.h"
 #include "engine/prefs/Prefs.h"
 #include "services/PlayerPrefsValue.h"
+#include "engine/testing/TestRuntime.h"
 
 using engine::DateTime;
 using engine::Prefs;
@@ -16,10 +17,8 @@ using TavikEngine::PlayerPrefsValue;
 
 namespace {
 
-class PlayerPrefsUtilsTest : public ::testing::Test {
+class PlayerPrefsUtilsTest : public engine::testing::RuntimeTest {
 protected:
-    void SetUp() override { engine::Statics::ResetAll(); }
-    void TearDown() override { engine::Statics::ResetAll(); }
 };
 
 // The stored form of every value type the store lacks: what lands in the store, and that it

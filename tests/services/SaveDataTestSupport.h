@@ -8,17 +8,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/base/Statics.h"
+#include "engine/testing/TestRuntime.h"
 
 namespace savedata_test {
 
-class SaveDataTest : public ::testing::Test {
+class SaveDataTest : public engine::testing::RuntimeTest {
 protected:
-    void SetUp() override {
-        engine::Statics::ResetAll();
-        engine::Log::SetEcho(false);
-        engine::Log::StartCapture();
-    }
-    void TearDown() override { engine::Statics::ResetAll(); }
 
     /// The captured messages of `type`, in order.
     static std::vector<std::string> Messages(engine::LogType type) {

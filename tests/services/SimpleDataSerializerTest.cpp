@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/base/Statics.h"
+#include "engine/testing/TestRuntime.h"
 
 namespace {
 
@@ -130,9 +131,7 @@ TEST(SimpleDataSerializer, PropertiesAndListsRoundTripMatchingByPosition) {
 }
 
 TEST(SimpleDataSerializer, APropertyThatThrowsIsLoggedAndReadingGoesOn) {
-    engine::Statics::ResetAll();
-    engine::Log::SetEcho(false);
-    engine::Log::StartCapture();
+    engine::testing::TestRuntime runtime;
     auto item = SimpleDataSerializer::Deserialize<Item>("name=x;count=");
     ASSERT_TRUE(item);
     EXPECT_EQ(item->name, "x");

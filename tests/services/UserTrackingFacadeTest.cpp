@@ -8,6 +8,7 @@
 #include "engine/base/Statics.h"
 #include "engine/device/Device.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/testing/TestRuntime.h"
 
 using engine::LogType;
 using engine::Prefs;
@@ -16,14 +17,8 @@ using Type = UserTrackingFacade::EUserIDType;
 
 namespace {
 
-class UserTrackingFacadeTest : public ::testing::Test {
+class UserTrackingFacadeTest : public engine::testing::RuntimeTest {
 protected:
-    void SetUp() override {
-        engine::Statics::ResetAll();
-        engine::Log::SetEcho(false);
-        engine::Log::StartCapture();
-    }
-    void TearDown() override { engine::Statics::ResetAll(); }
     static bool Logged(LogType type, const std::string& text) { return engine::Log::HasCaptured(type, text); }
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/base/Statics.h"
 #include "services/WebRequestQueue.h"
+#include "engine/testing/TestRuntime.h"
 
 using TavikEngine::WebRequestQueue;
 
@@ -26,10 +27,9 @@ private:
     engine::Event<> _result;
 };
 
-class WebRequestQueueTest : public ::testing::Test {
+class WebRequestQueueTest : public engine::testing::RuntimeTest {
 protected:
     void SetUp() override {
-        engine::Statics::ResetAll();
         queue._pOnRequestSent().Add([this](int id) { sent.push_back(id); });
         queue._pOnResponseReceived().Add([this](int id) { ended.push_back(id); });
         queue._pOnAllResponsesReceived().Add([this] { ++allEnded; });

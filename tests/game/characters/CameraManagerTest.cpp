@@ -17,6 +17,8 @@
 #include "engine/testing/MathExpectations.h"
 #include "engine/testing/TestRuntime.h"
 #include "game/characters/MatchArea.h"
+#include "game/world/CheatController.h"
+#include "game/world/LevelChunk.h"
 
 using engine::Vector3;
 
@@ -115,6 +117,46 @@ TEST_F(CameraManagerTest, ZoomPresetsScaleTheBaseDistanceAndTheFramingEasesThere
     runtime.StepSeconds(4.0);
     EXPECT_NEAR(framing->cameraDistance, 0.382f * kBaseDistance, 0.01f);
     EXPECT_FLOAT_EQ(framing->minimumDistance, framing->cameraDistance);
+}
+
+TEST_F(CameraManagerTest, TheFixedCameraBlocksPresetsAndBiasUnlessForcedAndATileUnlockBlocksBiasEvenForced) {
+    CheatController* cheats = engine::SceneObject::Create("Cheats")->AddComponent<CheatController>();
+    cheats->FIXED_CAMERA = true;
+    ASSERT_TRUE(CheatController::IsFixedCamera());
+    const std::function<void()> blocked[] = {
+        &CameraManager::SetCameraPlayerTakeHit, &CameraManager::SetCameraTeamFoundMode, &CameraManager::SetCameraMatchingMode,
+        &CameraManager::SetCameraCelebrateWinMode, &CameraManager::SetCameraChunkSteeringMode,
+        [] { CameraManager::AdjustScreenHorizontalBias(0.9f); }, [] { CameraManager::AdjustScreenVerticalBias(0.9f); },
+        [] { CameraManager::IncreaseScreenHorizontalBias(1.0f); }};
+    director->_targetCamDistance = 5.0f;
+    for (const auto& request : blocked) request();
+    CameraManager::ResetZoomToDefault();
+    EXPECT_FLOAT_EQ(director->_targetCamDistance, 5.0f);
+    EXPECT_FLOAT_EQ(director->_targetXDampening, kBaseXDamping);
+    EXPECT_FLOAT_EQ(director->_targetScreenBiasX, 0.5f);
+    EXPECT_FLOAT_EQ(director->_targetScreenBiasY, 0.5f);
+    EXPECT_FLOAT_EQ(group->targets[0].weight, 1.0f);
+
+    // Forced requests and the explicit zoom still go through.
+    CameraManager::AdjustZoomByOverride(30);
+    EXPECT_FLOAT_EQ(director->_targetCamDistance, 30.0f);
+    CameraManager::ResetZoomToDefault(true);
+    EXPECT_FLOAT_EQ(director->_targetCamDistance, kBaseDistance);
+    CameraManager::AdjustScreenHorizontalBias(0.8f, true);
+    CameraManager::AdjustScreenVerticalBias(0.7f, true);
+    EXPECT_FLOAT_EQ(director->_targetScreenBiasX, 0.8f);
+    EXPECT_FLOAT_EQ(director->_targetScreenBiasY, 0.7f);
+
+    // While a tile opens its animation owns the framing.
+    cheats->FIXED_CAMERA = false;
+    LevelChunk::TWEENING = true;
+    CameraManager::AdjustScreenHorizontalBias(0.2f, true);
+    CameraManager::AdjustScreenVerticalBias(0.2f);
+    EXPECT_FLOAT_EQ(director->_targetScreenBiasX, 0.8f);
+    EXPECT_FLOAT_EQ(director->_targetScreenBiasY, 0.7f);
+    LevelChunk::TWEENING = false;
+    CameraManager::AdjustScreenHorizontalBias(0.2f);
+    EXPECT_FLOAT_EQ(director->_targetScreenBiasX, 0.2f);
 }
 
 TEST_F(CameraManagerTest, ScreenBiasRequestsEaseTheLiveFraming) {

@@ -16,7 +16,12 @@
 #include "engine/testing/TestRuntime.h"
 #include "game/characters/CameraManager.h"
 #include "game/characters/MatchArea.h"
+#include "engine/core/Application.h"
+#include "game/world/CurrencyController.h"
+#include "game/world/LevelChunk.h"
+#include "game/world/Tutorial.h"
 #include "services/SaveDataFacade.h"
+#include "tests/game/world/TileTestSupport.h"
 
 using engine::Vector3;
 using TavikEngine::SaveData::SaveDataFacade;
@@ -270,6 +275,100 @@ TEST_F(PlayerTest, TouchingASecondPickupEarlyInTheShrinkIsRefusedThenCollected) 
     EXPECT_TRUE(refused);
     runtime.StepSeconds(0.2, kFrame);
     EXPECT_EQ(Player::GetCollectItemObj(), second);
+}
+
+}  // namespace
+
+// [SECTION] Tiles -----------------------------------------------------------------------
+
+namespace {
+
+// A character on the floor facing +z at z = 4, and a locked tile of `cost` one grid step north
+// whose trigger volume (layer 6) starts 3.5 units ahead: inside the 5-unit tile ray.
+class PlayerTileTest : public PlayerTest {
+protected:
+    void SetUp() override {
+        engine::Application::dataPath(ISLE_TEST_DATA_DIR "/game");
+        AddFloor();
+        player = AddPlayer({0.0f, 1.0f, 4.0f});
+        start = MakeTileWithTrigger("Start", 0, 0, 0);
+        tile = MakeTileWithTrigger("North", 0, 1, 500);
+        worldtest::StartController();
+        CurrencyController::_money = 1000;
+        Tutorial::COMPLETE = true;
+        runtime.StepFrames(10, kFrame);
+    }
+    void TearDown() override { engine::Application::dataPath(ISLE_ASSETS_DIR); }
+
+    worldtest::TileParts MakeTileWithTrigger(const std::string& name, int gx, int gz, double cost) {
+        worldtest::TileParts parts = worldtest::MakeTile(name, gx, gz, cost);
+        parts.chunk->sceneObject().layer(6);
+        auto* trigger = parts.chunk->sceneObject().AddComponent<engine::BoxCollider>();
+        trigger->isTrigger(true);
+        trigger->size({15.0f, 4.0f, 15.0f});
+        parts.chunk->_collider = trigger;
+        parts.chunk->_boxColliderSizeCalcBypass = true;
+        worldtest::Wake(parts);
+        return parts;
+    }
+
+    engine::testing::TestRuntime runtime;
+    Player* player = nullptr;
+    worldtest::TileParts start;
+    worldtest::TileParts tile;
+};
+
+TEST_F(PlayerTileTest, FacingATileForSalePaysIntoItFasterEveryPhysicsStep) {
+    ASSERT_TRUE(tile.chunk->GetUnlockVisible());
+    const float before = player->_buySpeed;
+    runtime.StepFrames(50, kFrame);  // one second of physics steps
+    EXPECT_NEAR(player->_buySpeed / before, std::pow(1.05f, 50.0f), 0.2f);
+    EXPECT_LT(CurrencyController::_money, 1000.0);
+    EXPECT_DOUBLE_EQ(1000.0 - CurrencyController::_money, 500.0 - tile.chunk->_cost) << "what the money lost, the tile got";
+
+    // Turning away keeps the grown speed; facing it again carries on from there.
+    player->transform().rotation(engine::Quaternion::LookRotation({0.0f, 0.0f, -1.0f}));
+    const float grown = player->_buySpeed;
+    runtime.StepFrames(5, kFrame);
+    EXPECT_FLOAT_EQ(player->_buySpeed, grown);
+}
+
+TEST_F(PlayerTileTest, PayingOffTheTileOpensItAndTheSpeedResetsOnceItIsNoLongerForSale) {
+    runtime.StepSeconds(4.0, kFrame);
+    EXPECT_TRUE(tile.chunk->_isUnlocked);
+    EXPECT_DOUBLE_EQ(CurrencyController::_money, 500.0);
+    EXPECT_FLOAT_EQ(player->_buySpeed, 1.0f);
+}
+
+TEST_F(PlayerTileTest, BeforeTheTutorialEndsOnlyItsTileCanBeBought) {
+    Tutorial::COMPLETE = false;
+    const float before = player->_buySpeed;
+    const double money = CurrencyController::_money;
+    runtime.StepFrames(20, kFrame);
+    EXPECT_DOUBLE_EQ(CurrencyController::_money, money);
+    EXPECT_FLOAT_EQ(player->_buySpeed, before);
+}
+
+TEST_F(PlayerTileTest, EntryTellsTheCharacterThatEnteredAndKeepsTheFirstTileAsStart) {
+    // A rival tagged "Player" entering another tile never moves the human player's tile.
+    engine::SceneObject* rivalObject = engine::SceneObject::Create("Rival");
+    rivalObject->tag("Player");
+    rivalObject->AddComponent<engine::CharacterController>();
+    auto* rival = rivalObject->AddComponent<Player>();
+    worldtest::TileParts east = MakeTileWithTrigger("East", 1, 0, 0);
+    player->sceneObject().SendMessage("OnEnterChunk", engine::Variant(static_cast<const engine::Object*>(tile.chunk)));
+    rivalObject->SendMessage("OnEnterChunk", engine::Variant(static_cast<const engine::Object*>(east.chunk)));
+    EXPECT_EQ(Player::GetLevelChunk(), tile.chunk);
+    EXPECT_EQ(rival->_levelChunk.get(), east.chunk);
+    EXPECT_TRUE(engine::Log::HasCaptured(engine::LogType::Log, "Player enter chunk : Start"));
+    EXPECT_TRUE(engine::Log::HasCaptured(engine::LogType::Log, "Player enter chunk : North"));
+
+    Player::OnEnterChunk(east.chunk);
+    EXPECT_EQ(Player::GetLevelChunk(), east.chunk);
+    EXPECT_EQ(player->_startChunk.get(), start.chunk) << "the first tile entered (the one it stood in) stays the start";
+    Player::OnExitChunk(east.chunk);
+    EXPECT_EQ(Player::GetLevelChunk(), east.chunk) << "kept until the next tile is entered";
+    EXPECT_TRUE(engine::Log::HasCaptured(engine::LogType::Log, "Player EXIT chunk : East enemy:False"));
 }
 
 }  // namespace

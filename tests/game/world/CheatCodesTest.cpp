@@ -53,3 +53,22 @@ TEST_F(CheatCodesTest, ClearSaveDataLeavesNoOldEconomyToBeWrittenBack) {
 }
 
 }  // namespace
+
+#include "game/characters/Player.h"
+
+namespace {
+
+TEST_F(CheatCodesTest, ClearSaveDataPutsTheCharacterBackAtTheSpawn) {
+    engine::SceneObject::Create("Spawn")->transform().position(engine::Vector3(0, 0.1f, -5));
+    auto* player = engine::SceneObject::Create("Player")->AddComponent<Player>();
+    runtime.StepFrames(2);
+    player->transform().position(engine::Vector3(40, 0.1f, 12));
+    player->Save();
+    codes->ClearSaveData();
+    EXPECT_FALSE(SaveDataFacade::HasKey("playerX"));
+    player->Save();
+    EXPECT_FLOAT_EQ(SaveDataFacade::GetFloat("playerX", 99), 0);
+    EXPECT_FLOAT_EQ(SaveDataFacade::GetFloat("playerZ", 99), -5);
+}
+
+}  // namespace

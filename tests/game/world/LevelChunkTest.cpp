@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Reflection.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/world/ChunkItem.h"
 #include "game/world/CheatController.h"
+#include "game/world/GlobalDefines.h"
 #include "game/world/CurrencyController.h"
 #include "game/world/LevelChunk.h"
 #include "game/world/LevelController.h"
@@ -247,3 +252,59 @@ TEST_F(LevelChunkTest, TintColourOfFullSaturationAndValue) {
 }
 
 }  // namespace
+
+namespace {
+
+// Stands in for a character: records the tiles it is told it entered and left.
+class ChunkVisitor : public engine::Behaviour {
+public:
+    engine::Ref<LevelChunk> entered, left;
+    void OnEnterChunk(engine::Ref<LevelChunk> chunk) { entered = chunk; }
+    void OnExitChunk(engine::Ref<LevelChunk> chunk) { left = chunk; }
+};
+
+ChunkVisitor* MakeVisitor(const char* name, const engine::Vector3& at) {
+    auto* object = engine::SceneObject::Create(name);
+    object->tag(GlobalDefines::TAG_PLAYER);
+    object->transform().position(at);
+    object->AddComponent<engine::SphereCollider>();
+    auto* body = object->AddComponent<engine::Rigidbody>();
+    body->isKinematic(true);
+    body->useGravity(false);
+    return object->AddComponent<ChunkVisitor>();
+}
+
+TEST_F(LevelChunkTest, EnteringAndLeavingAreToldToTheCharacterThatMoved) {
+    auto home = MakeTile("Home", 0, 0, 0);
+    auto away = MakeTile("Away", 1, 0, 0);
+    for (auto* t : {&home, &away}) {
+        auto* trigger = t->chunk->sceneObject().AddComponent<engine::BoxCollider>();
+        trigger->isTrigger(true);
+        trigger->size(engine::Vector3(14, 4, 14));
+        trigger->center(engine::Vector3(0, -0.75f, 0));
+        Wake(*t);
+    }
+    auto* item = engine::SceneObject::Create("Item")->AddComponent<ChunkItem>();
+    home.chunk->_chunkItem = item;
+    EXPECT_FALSE(item->_outline->enabled());
+    StartController();
+    ChunkVisitor* human = MakeVisitor("Human", engine::Vector3(0, 1, 0));
+    ChunkVisitor* rival = MakeVisitor("Rival", engine::Vector3(0, 1, 2));
+    runtime.StepFrames(3);
+    EXPECT_EQ(human->entered.get(), home.chunk);
+    EXPECT_EQ(rival->entered.get(), home.chunk);
+    EXPECT_TRUE(item->_outline->enabled());  // the tile's item is outlined while someone is on it
+
+    rival->transform().position(engine::Vector3(15, 1, 0));  // a rival tagged "Player" walks on
+    runtime.StepFrames(3);
+    EXPECT_EQ(rival->entered.get(), away.chunk);
+    EXPECT_EQ(rival->left.get(), home.chunk);
+    EXPECT_EQ(human->entered.get(), home.chunk);  // the human's tile stays its own
+    EXPECT_EQ(human->left.get(), nullptr);
+}
+
+}  // namespace
+
+ISLE_REGISTER_TYPE(ChunkVisitor, "Tests.World.ChunkVisitor") {
+    type.Base<engine::Behaviour>().Method("OnEnterChunk", &ChunkVisitor::OnEnterChunk).Method("OnExitChunk", &ChunkVisitor::OnExitChunk);
+}

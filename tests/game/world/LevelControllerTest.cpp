@@ -1,8 +1,16 @@
 #include <array>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "game/world/CurrencyController.h"
 #include "game/world/LevelChunk.h"
+#include "game/world/Tutorial.h"
 #include "game/world/LevelController.h"
 #include "services/SaveDataFacade.h"
 #include "tests/game/world/TileTestSupport.h"
@@ -99,6 +107,108 @@ TEST_F(LevelControllerTest, RandomTilesComeFromTheList) {
     Wake(locked);
     StartController();
     EXPECT_EQ(LevelController::GetRandomUnlockedChunk(), locked.chunk);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelControllerShippedHub, StartsWithTheCentreOpenAndTheFirstRingForSale) {
+    engine::testing::TestRuntime runtime;
+    engine::Application::dataPath(ISLE_ASSETS_DIR);
+    ASSERT_NE(engine::SceneManager::LoadScene("Boot"), nullptr);
+    runtime.StepFrames(2);
+    ASSERT_NE(engine::SceneManager::LoadScene("Game"), nullptr);
+    runtime.StepFrames(5);
+    ASSERT_EQ(LevelController::_levelChunks.size(), 81u);
+    auto at = [](int gx, int gz) -> LevelChunk* {
+        for (const auto& chunk : LevelController::_levelChunks) {
+            if (chunk->_xPos == 15 * gx && chunk->_zPos == 15 * gz) return chunk.get();
+        }
+        return nullptr;
+    };
+    ASSERT_NE(at(0, 0), nullptr);
+    EXPECT_TRUE(at(0, 0)->_isUnlocked);
+    EXPECT_TRUE(at(1, 0)->GetUnlockVisible());
+    ASSERT_TRUE(at(1, 0)->_lockedChunk && at(1, 0)->_lockedChunk->_costText);
+    EXPECT_EQ(at(1, 0)->_lockedChunk->_costText->text(), "25");
+    EXPECT_DOUBLE_EQ(at(1, 1)->_cost, 25);
+    EXPECT_DOUBLE_EQ(at(2, 0)->_cost, 60);
+    EXPECT_FALSE(at(2, 0)->sceneObject().activeSelf());  // no open neighbour yet
+    EXPECT_FALSE(at(1, 2)->GetUnlockVisible());          // a slave shows no pad
+    EXPECT_DOUBLE_EQ(CurrencyController::_money, 200);
+    EXPECT_TRUE(Tutorial::COMPLETE);
+
+    // The character's buy ray, from chest height near the north wall, meets the next tile's
+    // trigger on layer 6 through the wall.
+    engine::RaycastHit hit;
+    ASSERT_TRUE(engine::Physics::Raycast(engine::Vector3(0, 1.1f, 6.0f), engine::Vector3(0, 0, 1), hit, 5.0f, 1 << 6,
+                                         engine::QueryTriggerInteraction::Collide));
+    EXPECT_EQ(hit.collider->sceneObject().GetComponent<LevelChunk>(), at(0, 1));
+    for (const engine::LogEntry& entry : engine::Log::Captured()) EXPECT_NE(entry.type, engine::LogType::Error) << entry.message;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelControllerShippedHub, PaidTilesAndMoneyComeBackWhenTheHubLoadsAgain) {
+    engine::testing::TestRuntime runtime;
+    engine::Application::dataPath(ISLE_ASSETS_DIR);
+    ASSERT_NE(engine::SceneManager::LoadScene("Boot"), nullptr);
+    runtime.StepFrames(2);
+    ASSERT_NE(engine::SceneManager::LoadScene("Game"), nullptr);
+    runtime.StepFrames(5);
+    auto at = [](int gx, int gz) -> LevelChunk* {
+        for (const auto& chunk : LevelController::_levelChunks) {
+            if (chunk && chunk->_xPos == 15 * gx && chunk->_zPos == 15 * gz) return chunk.get();
+        }
+        return nullptr;
+    };
+    // Pay off the east tile and part of the north one, one payment per fixed step.
+    for (int i = 0; i < 40; ++i) {
+        LevelChunk* tile = at(1, 0)->_isUnlocked ? at(0, 1) : at(1, 0);
+        tile->Buy(1.0f);
+        runtime.StepFrames(3);
+    }
+    ASSERT_TRUE(at(1, 0)->_isUnlocked);
+    const double northLeft = at(0, 1)->_cost;
+    EXPECT_GT(northLeft, 0);
+    EXPECT_DOUBLE_EQ(CurrencyController::_money, 200 - 40);
+    TavikEngine::SaveData::SaveDataFacade::Save();
+
+    ASSERT_NE(engine::SceneManager::LoadScene("Game"), nullptr);
+    runtime.StepFrames(5);
+    EXPECT_TRUE(at(1, 0)->_isUnlocked);
+    EXPECT_DOUBLE_EQ(at(0, 1)->_cost, northLeft);
+    EXPECT_DOUBLE_EQ(CurrencyController::_money, 160);
+    EXPECT_TRUE(at(2, 0)->sceneObject().activeSelf());  // now beside an open tile
+}
+
+}  // namespace
+
+#include "game/world/GroundManager.h"
+
+namespace {
+
+TEST_F(LevelControllerTest, GroundCornersShowWhereBothSidesAreClosed) {
+    auto centre = MakeTile("Centre", 0, 0, 0);
+    auto north = MakeTile("North", 0, 1, 0);
+    Wake(centre);
+    Wake(north);
+    StartController();
+    auto* ground = engine::SceneObject::Create("GroundPieces")->AddComponent<GroundManager>();
+    engine::SceneObject* pieces[8];
+    for (int i = 0; i < 8; ++i) pieces[i] = engine::SceneObject::Create("Piece" + std::to_string(i));
+    ground->_northEastCorner = pieces[0];
+    ground->_northEastFull = pieces[1];
+    ground->_southWestCorner = pieces[2];
+    ground->_southWestFull = pieces[3];
+    ground->UpdatePerimeter(LevelController::GetNeighbours(centre.chunk));
+    EXPECT_FALSE(pieces[0]->activeSelf());  // north is open
+    EXPECT_TRUE(pieces[1]->activeSelf());
+    EXPECT_TRUE(pieces[2]->activeSelf());   // south and west are missing
+    EXPECT_FALSE(pieces[3]->activeSelf());
 }
 
 }  // namespace

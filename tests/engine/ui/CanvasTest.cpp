@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "UiTestSupport.h"
+#include "engine/device/Screen.h"
+#include "tests/engine/ui/UiTestSupport.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Texture.h"
+#include "engine/testing/TestRuntime.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/CanvasSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/Sprite.h"
+
+using namespace engine;
+using uitest::MakeCanvas;
+using uitest::MakeUi;
+using uitest::RectOf;
+
+TEST(Canvas, OverlayCanvasCoversTheScreenInPixels) {
+    engine::testing::TestRuntime runtime;
+    Screen::SetSize(540, 960);
+    Canvas* canvas = MakeCanvas();
+    auto corners = canvas->rectTransform()->GetWorldCorners();
+    EXPECT_EQ(Vector3(0, 0, 0), corners[0]);
+    EXPECT_EQ(Vector3(540, 960, 0), corners[2]);
+    Screen::SetSize(600, 800);
+    runtime.StepFrames(1);
+    corners = canvas->rectTransform()->GetWorldCorners();
+    EXPECT_EQ(Vector3(600, 800, 0), corners[2]);
+}
+
+TEST(Canvas, ScalerFitsTheReferenceResolution) {
+    engine::testing::TestRuntime runtime;
+    Screen::SetSize(540, 960);
+    Canvas* canvas = MakeCanvas();
+    auto* scaler = canvas->sceneObject().AddComponent<CanvasScaler>();
+    scaler->uiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->referenceResolution({1080, 1920});
+    scaler->matchWidthOrHeight(0.5f);
+    runtime.StepFrames(1);
+    EXPECT_FLOAT_EQ(0.5f, canvas->scaleFactor());
+    EXPECT_EQ(Vector2(1080, 1920), canvas->rectTransform()->sizeDelta());
+    EXPECT_EQ(Vector3(540, 960, 0), canvas->rectTransform()->GetWorldCorners()[2]);
+    // A wide screen against a tall reference: log-space blending between the two fits.
+    EXPECT_NEAR(1.0f, scaler->ComputeScaleFactor(2160, 960, 160), 1e-4f);
+    scaler->screenMatchMode(CanvasScaler::ScreenMatchMode::Expand);
+    EXPECT_FLOAT_EQ(0.5f, scaler->ComputeScaleFactor(2160, 960, 160));
+}
+
+TEST(Canvas, CameraCanvasFillsTheCameraViewAtItsPlaneDistance) {
+    engine::testing::TestRuntime runtime;
+    Screen::SetSize(540, 960);
+    SceneObject* cameraObject = SceneObject::Create("UI Camera");
+    auto* camera = cameraObject->AddComponent<Camera>();
+    Canvas* canvas = MakeCanvas();
+    canvas->renderMode(RenderMode::ScreenSpaceCamera);
+    canvas->worldCamera(camera);
+    canvas->planeDistance(10);
+    const auto corners = canvas->rectTransform()->GetWorldCorners();
+    const Vector3 low = camera->WorldToScreenPoint(corners[0]);
+    const Vector3 high = camera->WorldToScreenPoint(corners[2]);
+    EXPECT_NEAR(0, low.x, 0.01f);
+    EXPECT_NEAR(0, low.y, 0.01f);
+    EXPECT_NEAR(540, high.x, 0.01f);
+    EXPECT_NEAR(960, high.y, 0.01f);
+    EXPECT_NEAR(10, high.z, 1e-3f);
+    EXPECT_EQ(camera, canvas->eventCamera());
+}
+
+TEST(Canvas, GraphicsSharingATextureDrawInOneBatch) {
+    engine::testing::TestRuntime runtime;
+    Canvas* canvas = MakeCanvas();
+    auto atlas = Texture2D::Create(64, 64, "Atlas");
+    auto other = Texture2D::Create(64, 64, "Other");
+    auto a = Sprite::Create(atlas, {0, 0, 32, 32}, {0.5f, 0.5f});
+    auto b = Sprite::Create(atlas, {32, 32, 32, 32}, {0.5f, 0.5f});
+    auto c = Sprite::Create(other, {0, 0, 64, 64}, {0.5f, 0.5f});
+    MakeUi("A", canvas->transform(), {0, 0}, {10, 10})->AddComponent<Image>()->sprite(a);
+    MakeUi("B", canvas->transform(), {20, 0}, {10, 10})->AddComponent<Image>()->sprite(b);
+    runtime.StepFrames(1);
+    EXPECT_EQ(1, RenderDevice::lastFrameStats().drawCalls);
+    MakeUi("C", canvas->transform(), {40, 0}, {10, 10})->AddComponent<Image>()->sprite(c);
+    MakeUi("D", canvas->transform(), {60, 0}, {10, 10})->AddComponent<Image>()->sprite(a);
+    runtime.StepFrames(1);
+    EXPECT_EQ(3, RenderDevice::lastFrameStats().drawCalls);  // A+B, C, D: order is kept
+}
+
+TEST(Canvas, UnchangedCanvasIsNotRebuiltAndAChangeRebuildsIt) {
+    engine::testing::TestRuntime runtime;
+    Canvas* canvas = MakeCanvas();
+    Image* image = MakeUi("Image", canvas->transform(), {0, 0}, {10, 10})->AddComponent<Image>();
+    runtime.StepFrames(1);
+    const int before = CanvasSystem::rebuildCount();
+    runtime.StepFrames(5);
+    EXPECT_EQ(before, CanvasSystem::rebuildCount());
+    image->color(Color::red());
+    runtime.StepFrames(1);
+    EXPECT_EQ(before + 1, CanvasSystem::rebuildCount());
+    RectOf(&image->sceneObject()).anchoredPosition({5, 5});
+    runtime.StepFrames(1);
+    EXPECT_EQ(before + 2, CanvasSystem::rebuildCount());
+    image->sceneObject().SetActive(false);
+    runtime.StepFrames(1);
+    EXPECT_EQ(before + 3, CanvasSystem::rebuildCount());
+    EXPECT_EQ(0, RenderDevice::lastFrameStats().drawCalls);
+}
+
+TEST(Canvas, GroupAlphaMultipliesDownAndAMaskClipsWithAScissor) {
+    engine::testing::TestRuntime runtime;
+    Canvas* canvas = MakeCanvas();
+    SceneObject* panel = MakeUi("Panel", canvas->transform(), {0, 0}, {100, 100});
+    panel->AddComponent<CanvasGroup>()->alpha(0.5f);
+    panel->AddComponent<RectMask2D>();
+    Image* image = MakeUi("Image", panel->transform(), {50, 50}, {100, 100})->AddComponent<Image>();
+    image->color(Color(1, 1, 1, 0.5f));
+    runtime.StepFrames(1);
+    ASSERT_EQ(1u, RenderDevice::lastFrameDraws().size());
+    EXPECT_TRUE(RenderDevice::lastFrameDraws()[0].scissored);
+    panel->GetComponent<CanvasGroup>()->alpha(0.0f);
+    runtime.StepFrames(1);
+    EXPECT_TRUE(RenderDevice::lastFrameDraws().empty());  // nothing left to see
+    (void)image;
+}
+
+TEST(Canvas, HigherSortingOrderDrawsLater) {
+    engine::testing::TestRuntime runtime;
+    Canvas* top = MakeCanvas("Top");
+    top->sortingOrder(5);
+    Canvas* bottom = MakeCanvas("Bottom");
+    MakeUi("T", top->transform(), {0, 0}, {10, 10})->AddComponent<Image>()->material(Material::Create(Shader::Find("UI/Default"), "OnTop"));
+    MakeUi("B", bottom->transform(), {0, 0}, {10, 10})->AddComponent<Image>()->material(Material::Create(Shader::Find("UI/Default"), "Below"));
+    runtime.StepFrames(1);
+    const auto& draws = RenderDevice::lastFrameDraws();
+    ASSERT_EQ(2u, draws.size());
+    EXPECT_EQ("Below", draws[0].material);
+    EXPECT_EQ("OnTop", draws[1].material);
+    bottom->sortingOrder(9);
+    runtime.StepFrames(1);
+    EXPECT_EQ("OnTop", RenderDevice::lastFrameDraws()[0].material);
+}
