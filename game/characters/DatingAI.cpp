@@ -487,7 +487,9 @@ void DatingAI::UpdateArrival() {
     if (movement->_hasReachedDestination) {
         if (_leavingDatingArea) {
             OnExitClub();
-        } else if (_seat && !_seated) {
+        } else if (_seat && !_seated && _seat->_AI.get() == this) {
+            // Only a claimed seat: the search also stores a seat it could not take yet (a match
+            // running, a path still computing), and the agent reads as arrived before it walks.
             BecomeSeated();
         }
     } else if (_leavingDatingArea && _areaType != AreaType::DanceFloor) {
