@@ -11,7 +11,7 @@
 #include "engine/core/Resources.h"
 #include "engine/base/Statics.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/SceneFile.h"
+#include "engine/core/ContentErrors.h"
 
 namespace engine {
 
@@ -52,7 +52,7 @@ void AnimationClip::SampleAnimation(SceneObject& root, float time) const {
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view json, std::string_view source) {
-    const auto fault = SceneFile::CheckJsonText(json);
+    const auto fault = CheckJsonText(json);
     nlohmann::json value = fault ? nlohmann::json(nullptr) : nlohmann::json::parse(json, nullptr, false);
     std::string error;
     std::shared_ptr<AnimationClip> clip;

@@ -10,7 +10,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Resources.h"
 #include "engine/base/Statics.h"
-#include "engine/core/SceneFile.h"
+#include "engine/core/ContentErrors.h"
 
 namespace engine {
 
@@ -266,7 +266,7 @@ struct Reader {
 std::shared_ptr<RuntimeAnimatorController> RuntimeAnimatorController::Parse(std::string_view text, std::string_view source) {
     auto controller = std::make_shared<RuntimeAnimatorController>();
     Reader reader{*controller, {}, {}};
-    const auto fault = SceneFile::CheckJsonText(text);
+    const auto fault = CheckJsonText(text);
     const json root = fault ? json(nullptr) : json::parse(text, nullptr, false);
     if (fault) {
         reader.error = "not valid JSON (" + *fault + ")";

@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Resources.h"
-#include "engine/core/SceneFile.h"
+#include "engine/core/ContentErrors.h"
 
 namespace engine {
 
@@ -65,7 +65,7 @@ AudioMixer* AudioMixer::Create(std::string_view name) {
 }
 
 AudioMixer* AudioMixer::FromJson(std::string_view name, std::string_view json, std::string_view source) {
-    if (const auto fault = SceneFile::CheckJsonText(json)) {
+    if (const auto fault = CheckJsonText(json)) {
         Log::Error(std::string(LOG_TAG) + "FromJson: " + std::string(source) + ": invalid JSON: " + *fault);
         return nullptr;
     }

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/core/SceneFile.h"
+#include "engine/core/ContentErrors.h"
 
 namespace engine {
 
@@ -113,7 +113,7 @@ void RenderTone(const Tone& t, int rate, double gain, std::vector<float>& out) {
 }  // namespace
 
 std::optional<AudioSynth::Result> AudioSynth::Render(std::string_view json, std::string_view source) {
-    if (const auto fault = SceneFile::CheckJsonText(json)) {
+    if (const auto fault = CheckJsonText(json)) {
         Log::Error(std::string(LOG_TAG) + "Render: " + std::string(source) + ": invalid JSON: " + *fault);
         return std::nullopt;
     }

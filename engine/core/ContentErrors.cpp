@@ -11,4 +11,6 @@ std::optional<std::string> ContentErrors::ReadFile(const std::string& path) { re
 
 std::string ContentErrors::KindOf(const ContentJson& json) { return SceneValue::KindOf(json); }
 
+std::optional<std::string> CheckJsonText(std::string_view text) { return SceneFile::CheckJsonText(text); }
+
 }  // namespace engine

@@ -39,4 +39,9 @@ private:
     int _count = 0;
 };
 
+/// The faults the JSON parser lets through in a text from outside (a NUL byte, nesting too deep,
+/// a number beyond the double range), as "line L, column C: problem" of the first one, or nothing.
+/// Every reader of outside JSON calls this before parsing.
+[[nodiscard]] std::optional<std::string> CheckJsonText(std::string_view text);
+
 }  // namespace engine

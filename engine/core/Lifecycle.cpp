@@ -86,7 +86,7 @@ namespace {
 // With many behaviours the pass is bound by memory, not by the calls: each receiver costs a miss
 // on its header (the virtual table) and one on its own fields, which start right after the
 // Behaviour part. Asking for both a few receivers ahead overlaps those misses.
-constexpr std::size_t kPrefetchAhead = 8;
+constexpr std::size_t kPrefetchAhead = 16;
 
 inline void PrefetchReceiver(const Behaviour* b) {
     if (b == nullptr) return;

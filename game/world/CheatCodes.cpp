@@ -28,10 +28,8 @@ void CheatCodes::ClearCurrency(int /*amount*/) {
 
 void CheatCodes::ClearSaveData() {
     // Each removal makes the character save its now empty inventory before the keys go.
-    if (Player* player = Player::_instance.get()) {
-        if (auto* storage = player->sceneObject().GetComponentInChildren<Inventory::InventoryStorage>(true)) {
-            for (int i = 0; i < storage->GetSize(); ++i) storage->RemoveAt(i);
-        }
+    if (Inventory::InventoryStorage* storage = Player::GetInventoryStorage()) {
+        for (int i = 0; i < storage->GetSize(); ++i) storage->RemoveAt(i);
     }
     SaveDataFacade::DeleteAll();
     CurrencyController::ResetToStartValues();

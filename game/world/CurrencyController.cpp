@@ -1,5 +1,6 @@
 #include "game/world/CurrencyController.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/Format.h"
@@ -63,7 +64,12 @@ void CurrencyController::Load() {
     _gems = SaveDataFacade::GetDouble(GlobalDefines::SAVE_KEY_CURR_GEMS, gameData != nullptr ? gameData->_startGems : 0.0);
     _starLevel = SaveDataFacade::GetInt(GlobalDefines::SAVE_KEY_LEVEL, 1);
     _currentXPProgress = SaveDataFacade::GetInt(GlobalDefines::SAVE_KEY_XP, 0);
-    _levelData = CSVReader::Read("CSV/xpLevels");
+    try {
+        _levelData = CSVReader::Read("CSV/xpLevels");
+    } catch (const std::runtime_error&) {
+        // The reader has named the missing table; play goes on at level 1 without level-ups.
+        _levelData.clear();
+    }
     for (const CSVReader::Row& row : _levelData) {
         auto text = [&row](const char* column) {
             auto it = row.find(column);

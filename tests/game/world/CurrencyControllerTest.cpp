@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "game/world/CurrencyController.h"
 #include "game/world/Tutorial.h"
 #include "services/SaveDataFacade.h"
@@ -146,6 +147,22 @@ TEST_F(CurrencyControllerTest, LevelLookupsOutsideTheTableAnswerZero) {
     EXPECT_EQ(CC::GetStickMenCapForLevel(0), 0);
     EXPECT_EQ(CC::GetCashRewardAmountForLevel(5), 0);
     EXPECT_EQ(CC::GetCashRewardAmountForLevel(2), 75);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CurrencyControllerMissingTable, LoadsWithoutLevelsAndSaysWhichTableIsMissing) {
+    engine::testing::TestRuntime runtime;
+    engine::Application::dataPath(ISLE_TEST_DATA_DIR "/presentation");  // no CSV/xpLevels here
+    auto* object = engine::SceneObject::Create("Economy");
+    object->AddComponent<worldtest::LoadableCurrency>()->startInitialising();
+    EXPECT_TRUE(CC::_levelData.empty());
+    EXPECT_EQ(CC::_starLevel, 1);
+    EXPECT_FALSE(CC::LevelUp());
+    EXPECT_TRUE(engine::Log::HasCaptured(engine::LogType::Error, "[CSVReader] Read: Missing text resource CSV/xpLevels"));
+    engine::Application::dataPath(ISLE_ASSETS_DIR);
 }
 
 }  // namespace

@@ -1,0 +1,5 @@
+#include "game/world/ChuckItemBase.h"
+
+#include "engine/core/Reflection.h"
+
+ISLE_REGISTER_TYPE(ChuckItemBase, "ChuckItemBase") { type.Base<ChunkItem>(); }
