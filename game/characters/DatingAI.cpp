@@ -72,6 +72,7 @@ ISLE_REGISTER_TYPE(DatingAI, "DatingAI") {
         .Method("ResetGrabAttempt", &DatingAI::ResetGrabAttempt)
         .Method("FinishReactingToMatch", &DatingAI::FinishReactingToMatch)
         .Method("Footstep", &DatingAI::Footstep);
+    DatingAI::RegisterStageMethods(type);
 }
 
 DatingAI::DatingAI() {

@@ -16,6 +16,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Reflection.h"
 #include "engine/math/Vector3.h"
 #include "game/characters/MatchArea.h"
 
@@ -39,10 +40,8 @@ public:
     enum class InterestType { Cats = 0, Food, Games, Ghosts, Gifts, Health, Holidays, Luck, Photography, Riches };
     /// Written by the area perimeters the guest walks through; decides how it sits.
     enum class AreaType { Default = 0, DanceFloor = 1, VIP = 2, Bar = 3 };
-    enum class MatchResponseType {
-        NULL_RESPONSE = 0, ShyKiss = 1, PassionateKiss = 2, BridleCarry = 3, Seductive = 4, Vom = 5, RunAway = 6,
-        Begging = 7, Fart = 8
-    };
+    /// The stage pair's response (declared with the stage's rules).
+    using MatchResponseType = ::MatchResponseType;
 
     [[nodiscard]] static std::string_view AreaTypeName(AreaType type);
     [[nodiscard]] static std::string_view DanceStyleName(MatchArea::EAnimationDanceType style);
@@ -136,6 +135,20 @@ public:
     void HideInterest();
 
     // [SECTION] Thrown, stage and leaving (DatingAIStage.cpp) ---------------------------
+    /// The throw has started: leaves crowd reactions, decides or moves on the pair's choreography.
+    void ThrowToMatchArea();
+    /// End of the stage talk: frees the seat, keeping the height (VIP and bar hop to `leavePos`).
+    void LeaveSeatOnNaturalMatch(const engine::Vector3& leavePos);
+    /// Pairs this guest (the left person) with `partner` and starts both responses.
+    void DoLoveSequenceWithPartner(DatingAI& partner);
+    /// Faces the partner and plays the response; a positive `offset.x` makes the left person.
+    void DoLoveSequence(const engine::Vector3& offset);
+    void DOMatchAnimation(bool leftPerson);
+    void TurnToMatchPartner();
+    void TurnAwayFromMatchPartner();
+    void TurnToFaceExit();
+    /// Shrinks the head to 0.382 for 6 s.
+    void ShrinkHead();
     /// Walks out of the club; the first guest of a stage pair ends the matching freeze.
     void LeaveDatingArea();
     /// Reached the exit.
@@ -146,6 +159,18 @@ public:
     void SetTailVisible(bool enabled);
     /// Every tail bone's object and the tail object on or off.
     void SetTailActive(bool enabled);
+    // Timed calls of the stage responses (called by name).
+    void Kiss();
+    void LovedUp();
+    void NoLoveMatch();
+    void MatchedLoveHeart();
+    void ResetCamera();
+    void Fart();
+    void ResetFart();
+    void ResetVomit();
+    void RestoreHeadSize();
+    /// Adds the stage responses' timed calls to the guest's registration.
+    static void RegisterStageMethods(engine::TypeBuilder<DatingAI>& type);
 
     [[nodiscard]] bool _pIsDemon() const { return _isDemon; }
     [[nodiscard]] bool _pIsMale() const { return _isMale; }
@@ -231,6 +256,8 @@ private:
     /// Stage timers of the thrown guest (DatingAIStage.cpp): partner and exit turns, head resize,
     /// response end.
     void UpdateStageTimers(float deltaTime);
+    /// Heads for the club exit and runs.
+    void WalkToExit();
 
     engine::EventToken _onMatchToken = 0;
     engine::Ref<Seat> _pendingSeat;

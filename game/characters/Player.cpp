@@ -20,7 +20,6 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "presentation/HealthBar.h"
 #include "game/characters/CameraManager.h"
-#include "game/characters/DatingAI.h"
 #include "game/characters/MatchArea.h"
 #include "game/characters/OpponentManager.h"
 #include "game/world/InventoryStorage.h"
@@ -116,19 +115,6 @@ void Player::OnStopMovement() {
     if (player->_animator) player->_animator->SetBool("RUN", false);
 }
 
-bool Player::IsHoldingNPC() {
-    Player* player = _instance.get();
-    if (player == nullptr) return false;
-    if (player->_grabbedNPC) return true;
-    // Only a controller that has the lift gesture can be in it; asking others would warn.
-    engine::Animator* animator = player->_animator.get();
-    if (animator == nullptr) return false;
-    for (const auto& parameter : animator->parameters()) {
-        if (parameter.name == "LIFTING") return animator->GetBool("LIFTING");
-    }
-    return false;
-}
-
 void Player::AnimIdle() {
     if (engine::Animator* animator = GetAnimator()) animator->Play("Idle");
 }
@@ -158,6 +144,7 @@ void Player::Init() {
 }
 
 void Player::Start() {
+    InitInventoryLayer();
     Load();
     SaveOnInventoryChanges();  // after loading, so the load itself saves nothing
     StartCoroutine(Autosave());
@@ -193,6 +180,7 @@ void Player::Start() {
 void Player::FixedUpdate() {
     // The tile ray runs before the grab rays.
     LevelChunkUpdate();
+    if (!_isAIControlled) SelectNPCToGrabUpdate();
 }
 
 void Player::FaceStage() {
@@ -206,7 +194,11 @@ void Player::Update() {
     const float deltaTime = engine::Time::deltaTime();
     // Rivals share the human player's pickup animation; stepping it once per frame keeps its pace.
     if (_instance.get() == this) UpdateCollectItemAnim(deltaTime);
+    UpdateGrabNPCAnim(deltaTime);
+    UpdateThrownNPCAnim(deltaTime);
     _grabCooldownTime = std::max(0.0f, _grabCooldownTime - deltaTime);
+    UpdateThrowIntoMatchArea(deltaTime);
+    UpdateHoldingNPCFX(deltaTime);
     if (TavikEngine::HealthBar* bar = _healthBarUI.get();
         bar != nullptr && bar->GetStatus() == TavikEngine::HealthBar::DisplayStatus::Showing && bar->GetAnimatedHealthFrac() <= 0.1f) {
         bar->Hide();

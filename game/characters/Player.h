@@ -22,9 +22,11 @@ class SkinnedMeshRenderer;
 class Transform;
 }  // namespace engine
 
+class Couple;
 class DatingAI;
 class LevelChunk;
 class MatchArea;
+class Seat;
 namespace Inventory {
 class InventoryStorage;
 }
@@ -77,8 +79,6 @@ public:
     [[nodiscard]] static engine::Vector3 GetRandomNavmeshPosition(const engine::Vector3& pos, float radius = 3.0f);
     /// Stops any scripted walk where the character stands and clears "RUN".
     static void OnStopMovement();
-    /// A guest is held, or the lift gesture ("LIFTING") still plays.
-    [[nodiscard]] static bool IsHoldingNPC();
     static void AnimIdle();
     static void AnimWin();
     static void AnimWave();
@@ -86,6 +86,8 @@ public:
     static void CollectItemFX(engine::SceneObject* item);
     /// The pickup in (or last in) the collect animation.
     [[nodiscard]] static engine::SceneObject* GetCollectItemObj();
+    /// A guest is held, or the character still lifts one.
+    [[nodiscard]] static bool IsHoldingNPC();
     /// The tile the human player stands in (the last one entered).
     [[nodiscard]] static LevelChunk* GetLevelChunk();
     /// The human player entered or left `chunk`.
@@ -148,8 +150,6 @@ public:
     engine::Ref<engine::SkinnedMeshRenderer> _skinnedMeshRend;
     std::shared_ptr<engine::Material> _mainMaterial;
     engine::Ref<MatchArea> _matchArea;
-    /// The grabbed guest, until it sits on the stage.
-    engine::Ref<DatingAI> _grabbedNPC;
     bool _hasRespawned = false;
     engine::Color _baseMainMaterialColor;
     float _hitTime = 0.0f;
@@ -171,6 +171,24 @@ public:
     /// Shrink phase, 1 -> below 0.382 at 2.375 per second.
     float _collectItemAnimTime = 0.0f;
 
+    // --- Grabbing and throwing guests (PlayerGrab.cpp) ---
+    engine::Ref<DatingAI> _grabbedNPC;
+    engine::Ref<engine::SceneObject> _grabNPCObj;
+    /// Lift, 1 -> 0 at 2.18 x _grabbedAngleDeltaFrac per second.
+    float _grabNPCAnimTime = 0.0f;
+    /// Settle after the lift, 1 -> below 0.382 at 2.375 per second.
+    float _grabItemAnimTime = 0.0f;
+    engine::Vector3 _grabbedNPStartEularAngles;
+    engine::Vector3 _grabbedNPCStartPos;
+    float _grabbedAngleDeltaFrac = 1.0f;
+    float _heavyFootStepCountdown = 0.0f;
+    float _timeSinceLastGrab = 0.0f;
+    engine::Vector3 _grabbedDir;
+    engine::Ref<Seat> _lastSeatGrab;
+    engine::Ref<Couple> _lastMergeAreaGrab;
+    engine::Vector3 _grabbedHoldPos;
+    engine::Vector3 _fxPos;
+
 protected:
     void Awake() override;
     void Start() override;
@@ -182,6 +200,17 @@ protected:
 
 private:
     void UpdateCollectItemAnim(float deltaTime);
+    // Grab steps, in the order the frame runs them.
+    void SelectNPCToGrabUpdate();
+    void GrabOnContact(engine::Collider& seatCollider);
+    void GrabNPCFX(engine::SceneObject* guestObject);
+    void UpdateGrabNPCAnim(float deltaTime);
+    void UpdateHoldingNPCFX(float deltaTime);
+    void UpdateThrowIntoMatchArea(float deltaTime);
+    void ReleaseNPCIntoMatchArea();
+    void ThrowNPC();
+    void UpdateThrownNPCAnim(float deltaTime);
+    void DropGrabbedNPC(bool activeNavAgent = true);
     void EnterChunk(LevelChunk* chunk);
     void ExitChunk(LevelChunk* chunk);
     /// The tile ray: pays into a tile for sale straight ahead and frames it.
@@ -191,5 +220,7 @@ private:
     [[nodiscard]] static engine::Vector3 IslandDirection(PlayerIslandLocation location, bool diagonal);
     void FallCheck();
     void SaveOnInventoryChanges();
+    /// Hands the storage to the inventory HUD layer when that layer is registered.
+    void InitInventoryLayer();
     void FaceStage();
 };
