@@ -10,6 +10,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
@@ -94,6 +96,18 @@ float Player::GetRadius() {
     return player->_characterController->radius();
 }
 
+engine::Vector3 Player::GetRandomNavmeshPosition(const engine::Vector3& pos, float radius) {
+    constexpr int kTries = 10;
+    constexpr int kWalkableArea = 1;
+    for (int i = 0; i < kTries; ++i) {
+        const float x = engine::Random::Range(-radius, radius);
+        const float z = engine::Random::Range(-radius, radius);
+        engine::NavMeshHit hit;
+        if (engine::NavMesh::SamplePosition(pos + engine::Vector3{x, 0.0f, z}, hit, radius * 0.618f, kWalkableArea)) return hit.position;
+    }
+    return pos;
+}
+
 void Player::OnStopMovement() {
     Player* player = _instance.get();
     if (player == nullptr) return;
@@ -130,6 +144,7 @@ void Player::Init() {
 }
 
 void Player::Start() {
+    InitInventoryLayer();
     Load();
     SaveOnInventoryChanges();  // after loading, so the load itself saves nothing
     StartCoroutine(Autosave());
@@ -165,6 +180,7 @@ void Player::Start() {
 void Player::FixedUpdate() {
     // The tile ray runs before the grab rays.
     LevelChunkUpdate();
+    if (!_isAIControlled) SelectNPCToGrabUpdate();
 }
 
 void Player::FaceStage() {
@@ -178,7 +194,11 @@ void Player::Update() {
     const float deltaTime = engine::Time::deltaTime();
     // Rivals share the human player's pickup animation; stepping it once per frame keeps its pace.
     if (_instance.get() == this) UpdateCollectItemAnim(deltaTime);
+    UpdateGrabNPCAnim(deltaTime);
+    UpdateThrownNPCAnim(deltaTime);
     _grabCooldownTime = std::max(0.0f, _grabCooldownTime - deltaTime);
+    UpdateThrowIntoMatchArea(deltaTime);
+    UpdateHoldingNPCFX(deltaTime);
     if (TavikEngine::HealthBar* bar = _healthBarUI.get();
         bar != nullptr && bar->GetStatus() == TavikEngine::HealthBar::DisplayStatus::Showing && bar->GetAnimatedHealthFrac() <= 0.1f) {
         bar->Hide();
