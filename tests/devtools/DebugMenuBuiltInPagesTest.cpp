@@ -90,4 +90,34 @@ TEST_F(DebugMenuBuiltInPagesTest, UnloadingCountsWhatWentOnceTheUnloadIsDone) {
     EXPECT_TRUE(engine::AssetLibrary::IsKept(*used));
 }
 
+TEST_F(DebugMenuBuiltInPagesTest, TheAssetPageShowsSavesAndComparesReports) {
+    StartHost();
+    const std::shared_ptr<TavikDebugMenu> page = Root("ASSET REPORT");
+    ASSERT_NE(page, nullptr);
+    TavikDebugMenuManager::_pInstance()->NavigateTo(page);
+    EXPECT_EQ(Labels(*page), (std::vector<std::string>{"...", "Show asset report", "Save asset report to file", "Unload unused assets",
+                                                       "Save snapshot 1", "Diff with snapshot 1", "Save snapshot 2",
+                                                       "Diff with snapshot 2", "Save snapshot 3", "Diff with snapshot 3"}));
+    auto press = [&](std::size_t index) { std::shared_ptr<TavikDebugMenuButton>(page->_pButtons()[index])->Press(); };
+
+    press(1);
+    EXPECT_EQ(page->_pDebugText().rfind("Texture:", 0), 0u) << page->_pDebugText();
+
+    press(2);
+    const std::string prefix = "File saved to \"" + runtime.dataFolder() + "/asset_report_";
+    ASSERT_EQ(page->_pDebugText().rfind(prefix, 0), 0u) << page->_pDebugText();
+    const std::string path = page->_pDebugText().substr(15, page->_pDebugText().size() - 16);
+    EXPECT_TRUE(std::filesystem::exists(path)) << path;
+
+    // Saving slot 2 changes only its own label, which gains the time on a second line.
+    press(6);
+    EXPECT_EQ(page->_pButtons()[6]->_pButtonText().rfind("Save snapshot 2\n", 0), 0u);
+    EXPECT_GT(page->_pButtons()[6]->_pButtonText().size(), std::string("Save snapshot 2\n").size());
+    EXPECT_EQ(page->_pButtons()[4]->_pButtonText(), "Save snapshot 1");
+    press(7);
+    EXPECT_NE(page->_pDebugText().find("<color=#7F7F7F>"), std::string::npos);  // nothing changed: grey zeros
+    press(9);  // slot 3 was never saved
+    EXPECT_EQ(page->_pDebugText(), "");
+}
+
 }  // namespace

@@ -78,7 +78,7 @@ TEST_F(TavikDebugMenuManagerWindowTest, AThreeFingerHoldOpensTheMenuOverTheGameA
     auto tee = std::make_shared<TeeGuiBackend>(GUI::backend());
     GUI::SetBackend(tee);
     runtime.StepFrames(2);
-    const Rect cell = host->GetButtonPosition(4);  // "SCENE HIERARCHY" on the main page
+    const Rect cell = host->GetButtonPosition(5);  // "SCENE HIERARCHY" on the main page
     const int cx = static_cast<int>(host->_pMenuButtonArea().x + cell.x - 5 + cell.width / 2);
     const int cy = static_cast<int>(host->_pMenuButtonArea().y + cell.y - 5 + cell.height / 2);
     const float before = Brightness(cx, cy);
