@@ -22,8 +22,9 @@ class SkinnedMeshRenderer;
 class Transform;
 }  // namespace engine
 
-class LevelChunk;
+class Couple;
 class DatingAI;
+class LevelChunk;
 class MatchArea;
 class Seat;
 namespace Inventory {
@@ -184,7 +185,7 @@ public:
     float _timeSinceLastGrab = 0.0f;
     engine::Vector3 _grabbedDir;
     engine::Ref<Seat> _lastSeatGrab;
-    engine::Ref<engine::Behaviour> _lastMergeAreaGrab;
+    engine::Ref<Couple> _lastMergeAreaGrab;
     engine::Vector3 _grabbedHoldPos;
     engine::Vector3 _fxPos;
 
