@@ -23,10 +23,16 @@ void DelayActive::StartDelay() {
 }
 
 // A countdown of exactly 0 is idle, so a delay of 0 never fires; a negative one fires next frame.
+// A countdown that runs down to exactly 0 has had its full time and fires too, rather than
+// reading as idle and leaving the child off for good.
 void DelayActive::Update() {
     if (_delayTime == 0.0f) return;
-    if (_delayTime > 0.0f) _delayTime -= engine::Time::deltaTime();
-    if (_delayTime < 0.0f) {
+    bool due = _delayTime < 0.0f;
+    if (_delayTime > 0.0f) {
+        _delayTime -= engine::Time::deltaTime();
+        due = _delayTime <= 0.0f;
+    }
+    if (due) {
         _delayTime = 0.0f;
         if (engine::SceneObject* child = _childToActivate.get()) child->SetActive(true);
         engine::Log::Info("Delay Active: setActive TRUE");
