@@ -1,8 +1,10 @@
 #include "game/characters/ColorChangingMesh.h"
 
+#include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -12,6 +14,7 @@
 #include "game/characters/OpponentManager.h"
 #include "game/characters/Player.h"
 #include "game/world/LevelChunk.h"
+#include "game/world/ParticleManager.h"
 
 ISLE_REGISTER_TYPE(ColorChangingMesh, "ColorChangingMesh") {
     type.Base<engine::Behaviour>().Field("reactBounce", &ColorChangingMesh::reactBounce);
@@ -21,6 +24,7 @@ namespace {
 constexpr engine::Color kPaintRed{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr float kContactTintTime = 1.0f;
 constexpr float kClearTime = 0.125f;
+constexpr float kEffectLife = 3.0f;
 }  // namespace
 
 void ColorChangingMesh::Start() {
@@ -87,6 +91,11 @@ engine::Routine ColorChangingMesh::ApplyTint(engine::Color destCol, float change
         co_return;
     }
     TavikEngine::HapticManager::DoHaptic(TavikEngine::eHapticType::MEDIUM_IMPACT);
+    if (engine::Template* effect = ParticleManager::Get_ColorChangeFX()) {
+        if (engine::SceneObject* fx = engine::Instantiate(*effect, transform().position() + engine::Vector3::up(), engine::Quaternion::identity())) {
+            engine::Destroy(fx, kEffectLife);
+        }
+    }
     if (reactBounce) reactBounce->Bounce();
     OpponentManager::AddObjChangedColor(this);
     _colorID = _lastPlayerIndex;

@@ -15,7 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/TextLabel.h"
 #include "framework/Extensions.h"
 #include "presentation/ReactBounce.h"
@@ -25,11 +25,13 @@
 #include "game/characters/ColorChangingMesh.h"
 #include "game/characters/Opponent.h"
 #include "game/characters/Player.h"
-#include "game/world/CurrencyController.h"
+#include "game/world/CoinExplosion.h"
 #include "game/world/HelicopterManager.h"
 #include "game/world/Island.h"
 #include "game/world/IslandManager.h"
+#include "game/world/ParticleManager.h"
 #include "game/world/ScreenLayerCurrency.h"
+#include "game/world/ScreenLayerDynamicGroups.h"
 #include "game/world/Tutorial.h"
 #include "services/SaveDataFacade.h"
 
@@ -62,26 +64,22 @@ constexpr double kCoinShare = 10.0;
 constexpr const char* kContinueButtons[] = {"ContinueWinButton", "ContinueDrawButton", "ContinueLoseButton"};
 constexpr const char* kResultPanels[] = {"PVPWin", "PVPLose", "PVPDraw"};
 
-// [SECTION] Stand-ins -------------------------------------------------------------------
-// The HUD's named panels and the reward bursts are not in the game yet; until they are,
-// panels and buttons are found by object name among the loaded UI objects and a win pays
-// its coins straight to the wallet in bursts' shares.
-
-engine::SceneObject* FindNamedUI(std::string_view name) {
-    for (engine::RectTransform* rect : engine::FindObjectsOfType<engine::RectTransform>(true)) {
-        if (rect->sceneObject().name() == name) return &rect->sceneObject();
-    }
-    return nullptr;
+engine::SceneObject* ShowPanel(const std::string& name) {
+    ScreenLayerDynamicGroups* groups = ScreenLayerDynamicGroups::_pInstance();
+    if (groups == nullptr) return nullptr;
+    auto [found, group] = groups->ShowElement(name);
+    return found && group != nullptr ? &group->sceneObject() : nullptr;
 }
 
-engine::Button* FindNamedButton(std::string_view name) {
-    engine::SceneObject* object = FindNamedUI(name);
-    return object != nullptr ? object->GetComponent<engine::Button>() : nullptr;
+void HidePanel(const std::string& name) {
+    if (ScreenLayerDynamicGroups* groups = ScreenLayerDynamicGroups::_pInstance()) groups->HideElement(name);
 }
 
-void PayCoinBurst(double gold) {
-    const int coins = static_cast<int>(std::ceil(gold / kCoinShare));
-    for (int i = 0; i < coins; ++i) CurrencyController::AddMoney(kCoinShare);
+engine::Button* FindButton(const std::string& name) {
+    ScreenLayerDynamicGroups* groups = ScreenLayerDynamicGroups::_pInstance();
+    if (groups == nullptr) return nullptr;
+    auto [found, button] = groups->GetButton(name);
+    return found ? button : nullptr;
 }
 
 // [SECTION] Helpers ----------------------------------------------------------------------
@@ -252,11 +250,9 @@ void OpponentManager::EndMatch() {
         engine::Destroy(&confetti->sceneObject(), 5.0f);
     }
     for (const char* name : kContinueButtons) {
-        if (engine::Button* button = FindNamedButton(name)) button->onClick().RemoveAllListeners();
+        if (engine::Button* button = FindButton(name)) button->onClick().RemoveAllListeners();
     }
-    for (const char* name : kResultPanels) {
-        if (engine::SceneObject* panel = FindNamedUI(name)) panel->SetActive(false);
-    }
+    for (const char* name : kResultPanels) HidePanel(name);
 }
 
 void OpponentManager::ClearLastIslandforNewMatch() {
@@ -300,7 +296,12 @@ void OpponentManager::ClearLastIslandforNewMatch() {
 
 void OpponentManager::CoinExplode(double gold) {
     engine::Log::Info("PVP WIN CoinExplode " + Number(gold));
-    PayCoinBurst(gold);
+    OpponentManager* manager = _instance.get();
+    engine::Transform* player = Player::GetTransform();
+    if (manager == nullptr || !manager->_coinExplosionPrefab || player == nullptr) return;
+    engine::SceneObject* burstObj = engine::Instantiate(*manager->_coinExplosionPrefab, player->position(), engine::Quaternion::identity());
+    CoinExplosion* burst = burstObj != nullptr ? burstObj->GetComponent<CoinExplosion>() : nullptr;
+    if (burst != nullptr) burst->Burst(gold, static_cast<int>(kCoinShare), 1.0f, true, 0.0f);
 }
 
 // [SECTION] Frame ------------------------------------------------------------------------
@@ -415,7 +416,7 @@ void OpponentManager::ShowResult() {
     WIN_SEQUENCE_FINISHED = false;
     Player::OnStopMovement();
     for (const char* name : kContinueButtons) {
-        if (engine::Button* button = FindNamedButton(name)) button->onClick().AddListener([] { EndMatch(); });
+        if (engine::Button* button = FindButton(name)) button->onClick().AddListener([] { EndMatch(); });
     }
     for (const engine::Ref<Opponent>& opponent : _opponents) {
         if (opponent) opponent->HidePVPName();
@@ -430,8 +431,7 @@ void OpponentManager::ShowResult() {
     Player::AnimWin();
 
     const double gold = kBaseWin + kBonusPerObject * bonus;
-    if (engine::SceneObject* panel = FindNamedUI("PVPWin")) {
-        panel->SetActive(true);
+    if (engine::SceneObject* panel = ShowPanel("PVPWin")) {
         if (auto* slide = panel->GetComponentInChildren<TavikEngine::SlideInFromLeft>()) slide->StartSlide();
         if (engine::Transform* bonusArea = Extensions::FindChildDeep(panel->transform(), "BonusArea")) {
             bonusArea->sceneObject().SetActive(bonus > 0);
@@ -445,4 +445,13 @@ void OpponentManager::ShowResult() {
         engine::Log::Error("ShowResult: no panel named PVPWin", this);
     }
     CoinExplode(gold);
+
+    if (engine::Template* confetti = ParticleManager::Get_CelebrateConfettiFX()) {
+        engine::Vector3 position = Player::GetTransform() != nullptr ? Player::GetTransform()->position() : engine::Vector3{};
+        position += engine::Vector3::up() * 2.5f;
+        if (engine::Camera* camera = engine::Camera::main()) position -= camera->transform().forward() * 10.0f;
+        if (engine::SceneObject* fx = engine::Instantiate(*confetti, position, engine::Quaternion::identity())) {
+            _confettiFX = fx->GetComponentInChildren<engine::ParticleSystem>();
+        }
+    }
 }
