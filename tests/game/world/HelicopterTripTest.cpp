@@ -23,6 +23,7 @@
 #include "game/world/HelicopterManager.h"
 #include "game/world/Island.h"
 #include "game/world/IslandManager.h"
+#include "game/world/LevelChunk.h"
 #include "game/world/ScreenLayerDynamicGroups.h"
 #include "services/SaveDataFacade.h"
 #include "tests/support/GameTest.h"
@@ -61,7 +62,9 @@ protected:
 TEST_F(HelicopterTripTest, FliesTheCharacterToTheIslandPlaysTheMatchPaysTheWinAndResetsOnTheWayBack) {
     LoadScene("Game");
     SaveDataFacade::SetInt("tutorialComplete", 1);  // the clock runs and the landing takes the safe area
-    Frames(2);
+    // The pad stands on the first tile east of the club; opening it brings out the helicopter.
+    Find("Hub/Tiles/Tile_1_0")->GetComponent<LevelChunk>()->Unlock();
+    Seconds(3.0);
 
     Helicopter* heli = HelicopterManager::GetHelicopterFromHub(0);
     ASSERT_NE(heli, nullptr) << "the start tile's pad spawned the hub helicopter";
