@@ -88,6 +88,12 @@ TEST_F(HelicopterTripTest, FliesTheCharacterToTheIslandPlaysTheMatchPaysTheWinAn
     EXPECT_LT(std::abs(standing.x - islandCentre.x), 12.0f) << standing.ToString();
     EXPECT_LT(std::abs(standing.z - islandCentre.z), 15.0f) << standing.ToString();
     EXPECT_TRUE(engine::Log::HasCaptured(engine::LogType::Log, "ADD OPPONENT(S) 2"));
+    const auto barShown = [](int index) {
+        engine::SceneObject* bar = Find("GameHUD/Canvas/Currency/PaintBars/PaintBar" + std::to_string(index));
+        return bar != nullptr && bar->activeSelf();
+    };
+    EXPECT_TRUE(barShown(0) && barShown(1) && barShown(2)) << "the player's bar and one per rival";
+    EXPECT_FALSE(barShown(3));
 
     // The intro holds "VS" for 2 x 1.82 s, then counts down; the match starts after it.
     ASSERT_TRUE(RunUntil([] { return OpponentManager::MATCH_STARTED; }, 10.0));
@@ -124,6 +130,7 @@ TEST_F(HelicopterTripTest, FliesTheCharacterToTheIslandPlaysTheMatchPaysTheWinAn
     ASSERT_TRUE(RunUntil([&] { return heli->GetFlightState() == Helicopter::FlightState::IDLE; }, 5.0));
     EXPECT_LT((Vector3{heli->transform().position().x, 0, heli->transform().position().z} - Vector3{pad.x, 0, pad.z}).magnitude(), 1.0f);
     for (ColorChangingMesh* crate : crates) EXPECT_EQ(crate->_colorID, -1);
+    EXPECT_FALSE(barShown(0) || barShown(1) || barShown(2));
     EXPECT_LT((player->transform().position() - pad).magnitude(), 6.0f) << "set down beside the pad";
     EXPECT_TRUE(engine::Log::HasCaptured(engine::LogType::Log, "activeIsland:PaintIsland"));
 }
