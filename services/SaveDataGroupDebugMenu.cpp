@@ -85,6 +85,13 @@ void SaveDataGroup::DebugMenu_Key::SetValue() {
     _group->SetValue(_keyData->_key, _valueStrInput, *data);
     _keyData->_isDebugLocked = true;
     RefreshSerialized();
+    RefreshLockLabel();
+}
+
+void SaveDataGroup::DebugMenu_Key::RefreshLockLabel() {
+    // The edit locked the key: the lock button must not go on reading "Lock".
+    const auto buttons = _debugMenuButtons;
+    for (const auto& button : buttons) button->RefreshButtonText();
 }
 
 void SaveDataGroup::DebugMenu_Key::Delete() {
@@ -95,6 +102,8 @@ void SaveDataGroup::DebugMenu_Key::Delete() {
     _group->AddKeyData(_keyData);
     _group->EndKeyListChange();
     _keyData->_isDebugLocked = true;
+    RefreshSerialized();
+    RefreshLockLabel();
 }
 
 void SaveDataGroup::DebugMenu_Key::ToggleLock() { _keyData->_isDebugLocked = !_keyData->_isDebugLocked; }
