@@ -16,7 +16,8 @@
 
 namespace {
 
-std::string Mark(bool on) { return on ? " [X]" : " [ ]"; }
+// On its own line, so a narrow phone cell never breaks the brackets apart.
+std::string Mark(bool on) { return on ? "\n[X]" : "\n[ ]"; }
 
 const char* MatchName(CheatController::MATCH_FORCE_TYPE type) {
     switch (type) {
@@ -70,7 +71,7 @@ TavikDebugMenu_GameCheats::TavikDebugMenu_GameCheats(std::string menuName) : Tav
         *this,
         TavikDebugMenuButton::TextProvider([] {
             CheatController* cheats = CheatController::_instance.get();
-            return std::string("Fixed Camera") + (cheats ? Mark(cheats->FIXED_CAMERA) : std::string(" -"));
+            return std::string("Fixed Camera") + (cheats ? Mark(cheats->FIXED_CAMERA) : std::string("\n-"));
         }),
         [this] {
             if (CheatController* cheats = CheatController::_instance.get()) cheats->FIXED_CAMERA = !cheats->FIXED_CAMERA;
@@ -80,7 +81,7 @@ TavikDebugMenu_GameCheats::TavikDebugMenu_GameCheats(std::string menuName) : Tav
         *this,
         TavikDebugMenuButton::TextProvider([] {
             CheatController* cheats = CheatController::_instance.get();
-            return std::string("Zoom Override") + (cheats ? Mark(cheats->ZOOM_OVERRIDE) : std::string(" -"));
+            return std::string("Zoom Override") + (cheats ? Mark(cheats->ZOOM_OVERRIDE) : std::string("\n-"));
         }),
         [this] {
             if (CheatController* cheats = CheatController::_instance.get()) cheats->ZOOM_OVERRIDE = !cheats->ZOOM_OVERRIDE;

@@ -121,6 +121,10 @@ TavikDebugMenuManager::TavikDebugMenuManager() {
     _buttonTextStyle.padding = engine::RectOffset(4, 4, 2, 2);
     _debugMenuSkin = engine::GUISkin::CreateDefault();
     _debugMenuSkin->name = "DebugMenuSkin";
+    // The area boxes sit behind the text: dark enough to read over a bright game.
+    for (engine::GUIStyleState* state : {&_debugMenuSkin->box.normal, &_debugMenuSkin->box.hover, &_debugMenuSkin->box.active}) {
+        state->fill = engine::Color(0.06f, 0.06f, 0.08f, 0.85f);
+    }
 }
 
 TavikDebugMenuManager::~TavikDebugMenuManager() = default;

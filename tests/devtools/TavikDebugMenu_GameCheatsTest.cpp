@@ -57,10 +57,10 @@ TEST_F(TavikDebugMenu_GameCheatsTest, EconomyAndTutorialButtonsChangeTheGameAndT
 
     ASSERT_FALSE(Tutorial::COMPLETE);
     std::shared_ptr<TavikDebugMenuButton> tutorial = Button("Tutorial Complete");
-    EXPECT_EQ(tutorial->_pButtonText(), "Tutorial Complete [ ]");
+    EXPECT_EQ(tutorial->_pButtonText(), "Tutorial Complete\n[ ]");
     tutorial->Press();
     EXPECT_TRUE(Tutorial::COMPLETE);
-    EXPECT_EQ(tutorial->_pButtonText(), "Tutorial Complete [X]");
+    EXPECT_EQ(tutorial->_pButtonText(), "Tutorial Complete\n[X]");
     Button("Force Love Match")->Press();
     EXPECT_TRUE(MatchArea::FORCE_MATCH);
 }
