@@ -55,6 +55,11 @@ void SaveDataGroup::DebugMenu_Key::DrawInfoArea(const engine::GUIStyle& style) {
     engine::GUIStyle label = skin.label, field = skin.textField, button = skin.button;
     label.fontSize = field.fontSize = button.fontSize = style.fontSize;
     label.wordWrap = true;
+    // Finger-sized: a field that shows where it is, buttons taller than a line.
+    const int pad = style.fontSize / 2;
+    field.padding = engine::RectOffset(pad, pad, pad, pad);
+    button.padding = engine::RectOffset(pad, pad, pad, pad);
+    for (engine::GUIStyleState* state : {&field.normal, &field.hover, &field.focused}) state->fill = engine::Color(0.22f, 0.22f, 0.28f, 1.0f);
     engine::GUILayout::Label(engine::GUIContent(_serialized.value_or("")), label);
     _valueStrInput = engine::GUILayout::TextField(_valueStrInput, field);
     engine::GUILayout::BeginHorizontal();
