@@ -200,6 +200,8 @@ protected:
 
 private:
     void UpdateCollectItemAnim(float deltaTime);
+    /// The registry's collect effect where the shrink ends, for 1.5 s.
+    void SpawnCollectEffect();
     // Grab steps, in the order the frame runs them.
     void SelectNPCToGrabUpdate();
     void GrabOnContact(engine::Collider& seatCollider);
