@@ -8,6 +8,7 @@
 #include "app/ContentCheck.h"
 #include "app/Game.h"
 #include "app/Options.h"
+#include "engine/base/Statics.h"
 
 int main(int argc, char** argv) {
     const Options options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -22,5 +23,9 @@ int main(int argc, char** argv) {
     if (!FindAssets(options)) return 1;
     if (options.checkContent) return ContentCheck::Run(stdout) > 0 ? 1 : 0;
     if (!StartUp(options)) return 1;
-    return options.headless ? RunHeadless(options) : RunWindowed(options);
+    const int code = options.headless ? RunHeadless(options) : RunWindowed(options);
+    // Tear the run down while every module still stands, rather than leaving scene objects
+    // to static destruction in whatever order the linker chose.
+    engine::Statics::ResetAll();
+    return code;
 }

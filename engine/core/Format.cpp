@@ -1,8 +1,10 @@
 #include "engine/core/Format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -172,52 +174,253 @@ std::optional<std::string> NonFiniteText(double value) {
     return std::nullopt;
 }
 
+// ---- standard forms: one letter and an optional precision ("N2", "F", "G17", "D5", "P0") ----
+
 struct NumberForm {
-    enum Kind { Fixed, Grouped, General, Unknown } kind = Unknown;
-    int digits = -1;  // decimals for Fixed/Grouped; significant digits for General (-1: shortest)
+    enum Kind { Fixed, Grouped, General, Percent, Integer, Custom, Unknown } kind = Unknown;
+    int digits = -1;  // decimals, significant digits (General, -1: shortest) or minimum digits (Integer)
+    bool lowerExponent = false;
 };
 
+constexpr int kMaxPrecision = 99;
+
 NumberForm ParseForm(std::string_view format) {
-    if (format == "0.0") return {NumberForm::Fixed, 1};
-    if (format == "0.00") return {NumberForm::Fixed, 2};
-    if (format == "#,##0") return {NumberForm::Grouped, 0};
-    if (format.empty() || format == "G" || format == "R") return {NumberForm::General, -1};
-    char letter = format[0];
-    int n = 0;
-    auto r = std::from_chars(format.data() + 1, format.data() + format.size(), n);
-    if (format.size() < 2 || r.ec != std::errc() || r.ptr != format.data() + format.size()) return {};
-    if ((letter == 'N' || letter == 'F') && n >= 0 && n <= 15) {
-        return {letter == 'N' ? NumberForm::Grouped : NumberForm::Fixed, n};
+    if (format.empty() || format == "G" || format == "R" || format == "r") return {NumberForm::General, -1};
+    const char letter = format[0];
+    const bool standard = ((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z')) && format.size() <= 3 &&
+                          std::all_of(format.begin() + 1, format.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!standard) return {NumberForm::Custom};
+    int n = -1;
+    if (format.size() > 1) std::from_chars(format.data() + 1, format.data() + format.size(), n);
+    switch (letter) {
+        case 'N': case 'n': return {NumberForm::Grouped, n < 0 ? 2 : n};
+        case 'F': case 'f': return {NumberForm::Fixed, n < 0 ? 2 : n};
+        case 'P': case 'p': return {NumberForm::Percent, n < 0 ? 2 : n};
+        case 'D': case 'd': return {NumberForm::Integer, n < 0 ? 0 : n};
+        case 'G': case 'g': return {NumberForm::General, n <= 0 ? -1 : n, letter == 'g'};
+        default: return {};
     }
-    if (letter == 'G' && n >= 0 && n <= 17) return {NumberForm::General, n == 0 ? -1 : n};
-    return {};
 }
 
-NumberForm CheckedForm(std::string_view format) {
-    NumberForm form = ParseForm(format);
-    if (form.kind == NumberForm::Unknown) {
-        Log::Error(std::string(LOG_TAG) + "ToString: Unsupported number format: " + std::string(format));
-        return {NumberForm::General, -1};
+void LogUnsupported(std::string_view format) {
+    Log::Error(std::string(LOG_TAG) + "ToString: Unsupported number format: " + std::string(format));
+}
+
+std::string Lowered(std::string text, bool lower) {
+    if (lower) std::replace(text.begin(), text.end(), 'E', 'e');
+    return text;
+}
+
+// ---- custom patterns: "0", "#", ".", ",", "%", "'text'", "\c", sections split by ";" ----
+
+// One section of a custom pattern, read into what the output walk needs.
+struct Section {
+    enum Part { Zero, Hash, Point, Percent, Literal };
+    struct Token {
+        Part part;
+        std::string text;  // Literal only
+    };
+    std::vector<Token> tokens;
+    int integerPlaceholders = 0;
+    int minIntegerDigits = 0;  // from the first "0" before the point
+    int decimalPlaceholders = 0;
+    int minDecimals = 0;  // up to the last "0" after the point
+    bool grouped = false;
+    int scaleShift = 0;  // decimal shift: +2 per "%", -3 per scaling ","
+};
+
+// Splits at ";" outside quotes and escapes.
+std::vector<std::string_view> SplitSections(std::string_view format) {
+    std::vector<std::string_view> sections;
+    std::size_t start = 0;
+    char quote = 0;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        const char c = format[i];
+        if (quote != 0) {
+            if (c == quote) quote = 0;
+        } else if (c == '\\') {
+            ++i;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == ';') {
+            sections.push_back(format.substr(start, i - start));
+            start = i + 1;
+        }
     }
-    return form;
+    sections.push_back(format.substr(start));
+    return sections;
+}
+
+Section ReadSection(std::string_view text) {
+    Section section;
+    bool afterPoint = false;
+    int pendingCommas = 0;  // commas after the last integer placeholder, not yet known to scale
+    bool placeholderSeen = false;
+    int placeholderIndex = 0, firstZero = -1;
+    auto literal = [&](std::string_view piece) {
+        if (!section.tokens.empty() && section.tokens.back().part == Section::Literal) {
+            section.tokens.back().text += piece;
+        } else {
+            section.tokens.push_back({Section::Literal, std::string(piece)});
+        }
+    };
+    auto endIntegerPart = [&] {
+        section.scaleShift -= 3 * pendingCommas;  // commas right before the point (or the end) scale
+        pendingCommas = 0;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '0' || c == '#') {
+            if (afterPoint) {
+                ++section.decimalPlaceholders;
+                if (c == '0') section.minDecimals = section.decimalPlaceholders;
+            } else {
+                if (pendingCommas > 0 && placeholderSeen) section.grouped = true;  // a comma between placeholders
+                pendingCommas = 0;
+                if (c == '0' && firstZero < 0) firstZero = placeholderIndex;
+                ++placeholderIndex;
+                placeholderSeen = true;
+            }
+            section.tokens.push_back({c == '0' ? Section::Zero : Section::Hash, {}});
+        } else if (c == ',') {
+            if (!afterPoint && placeholderSeen) ++pendingCommas;
+        } else if (c == '.') {
+            if (!afterPoint) {
+                endIntegerPart();
+                afterPoint = true;
+                section.tokens.push_back({Section::Point, {}});
+            }
+        } else if (c == '%') {
+            section.scaleShift += 2;
+            section.tokens.push_back({Section::Percent, {}});
+        } else if (c == '\\') {
+            if (i + 1 < text.size()) literal(text.substr(++i, 1));
+        } else if (c == '\'' || c == '"') {
+            const std::size_t close = text.find(c, i + 1);
+            literal(text.substr(i + 1, (close == std::string_view::npos ? text.size() : close) - i - 1));
+            i = close == std::string_view::npos ? text.size() : close;
+        } else {
+            literal(text.substr(i, 1));
+        }
+    }
+    if (!afterPoint) endIntegerPart();
+    section.integerPlaceholders = placeholderIndex;
+    section.minIntegerDigits = firstZero < 0 ? 0 : placeholderIndex - firstZero;
+    return section;
+}
+
+// `d` shifted and rounded as the section asks.
+Decimal RoundForSection(Decimal d, const Section& section) {
+    if (!d.digits.empty()) d.scale += section.scaleShift;
+    RoundTo(d, d.scale + section.decimalPlaceholders);
+    return d;
+}
+
+// Writes the rounded magnitude `d` through the section; `sign` goes in front.
+std::string WriteSection(const Decimal& d, const Section& section, bool sign) {
+    std::string integer;
+    for (int i = 0; i < d.scale; ++i) integer.push_back(i < static_cast<int>(d.digits.size()) ? d.digits[i] : '0');
+    if (static_cast<int>(integer.size()) < section.minIntegerDigits) {
+        integer.insert(0, static_cast<std::size_t>(section.minIntegerDigits) - integer.size(), '0');
+    }
+    std::string fraction;
+    for (int i = 0; i < section.decimalPlaceholders; ++i) {
+        const int index = d.scale + i;
+        fraction.push_back(index >= 0 && index < static_cast<int>(d.digits.size()) ? d.digits[index] : '0');
+    }
+    while (static_cast<int>(fraction.size()) > section.minDecimals && fraction.back() == '0') fraction.pop_back();
+
+    const int n = static_cast<int>(integer.size());
+    std::string out = sign ? "-" : "";
+    // Digit `index` of the integer part, followed by a group separator where one belongs.
+    auto putDigit = [&](int index) {
+        out.push_back(integer[static_cast<std::size_t>(index)]);
+        const int fromRight = n - 1 - index;
+        if (section.grouped && fromRight > 0 && fromRight % 3 == 0) out.push_back(',');
+    };
+    int placeholder = 0, decimal = 0;
+    bool afterPoint = false;
+    for (const Section::Token& token : section.tokens) {
+        switch (token.part) {
+            case Section::Zero:
+            case Section::Hash:
+                if (afterPoint) {
+                    if (decimal < static_cast<int>(fraction.size())) out.push_back(fraction[static_cast<std::size_t>(decimal)]);
+                    ++decimal;
+                    break;
+                }
+                {
+                    // Integer digits are right-aligned to the placeholders; the first one takes
+                    // every digit the pattern has no room for.
+                    const int fromRight = section.integerPlaceholders - 1 - placeholder;
+                    const int index = n - 1 - fromRight;
+                    if (placeholder == 0) {
+                        for (int i = 0; i <= index; ++i) putDigit(i);
+                    } else if (index >= 0) {
+                        putDigit(index);
+                    }
+                    ++placeholder;
+                }
+                break;
+            case Section::Point:
+                if (section.integerPlaceholders == 0) {
+                    for (int i = 0; i < n; ++i) putDigit(i);
+                }
+                afterPoint = true;
+                if (!fraction.empty()) out.push_back('.');
+                break;
+            case Section::Percent: out.push_back('%'); break;
+            case Section::Literal: out += token.text; break;
+        }
+    }
+    return out;
+}
+
+// A custom pattern: one section for all values; two for positive-and-zero and negative; three
+// for positive, negative and zero. A value that rounds to zero takes the zero section.
+std::string FormatCustom(const Decimal& value, std::string_view format) {
+    const std::vector<std::string_view> texts = SplitSections(format);
+    const bool negative = value.negative && !value.digits.empty();
+    const bool ownNegative = negative && texts.size() >= 2 && !texts[1].empty();
+    const Section section = ReadSection(ownNegative ? texts[1] : texts[0]);
+    Decimal magnitude = value;
+    magnitude.negative = false;
+    const Decimal rounded = RoundForSection(magnitude, section);
+    if (rounded.digits.empty() && texts.size() >= 3 && !texts[2].empty()) {
+        const Section zero = ReadSection(texts[2]);
+        return WriteSection(RoundForSection(Decimal{}, zero), zero, false);
+    }
+    // A value that rounds to zero shows no sign, as everywhere on screen.
+    return WriteSection(rounded, section, negative && !ownNegative && !rounded.digits.empty());
 }
 
 std::string FormatExact(Decimal d, const NumberForm& form) {
-    if (form.kind == NumberForm::General) {
-        RoundTo(d, form.digits);
-        return GeneralText(d, form.digits);
+    switch (form.kind) {
+        case NumberForm::General:
+            RoundTo(d, form.digits);
+            return Lowered(GeneralText(d, form.digits), form.lowerExponent);
+        case NumberForm::Percent:
+            if (!d.digits.empty()) d.scale += 2;
+            RoundTo(d, d.scale + form.digits);
+            return FixedText(d, form.digits, true) + " %";
+        default:
+            RoundTo(d, d.scale + form.digits);
+            return FixedText(d, form.digits, form.kind == NumberForm::Grouped);
     }
-    RoundTo(d, d.scale + form.digits);
-    return FixedText(d, form.digits, form.kind == NumberForm::Grouped);
 }
 
 template <typename T>
 std::string FormatFloating(T value, std::string_view format, int roundTripDigits) {
     if (auto text = NonFiniteText(value)) return *text;
-    NumberForm form = CheckedForm(format);
+    NumberForm form = ParseForm(format);
+    if (form.kind == NumberForm::Custom) return FormatCustom(ExactDigits(static_cast<double>(value)), format);
+    if (form.kind == NumberForm::Unknown || form.kind == NumberForm::Integer || form.digits > kMaxPrecision) {
+        LogUnsupported(format);  // "D" is for integers only
+        form = {NumberForm::General, -1};
+    }
     if (form.kind == NumberForm::General && form.digits < 0) {
         Decimal d = ShortestDigits(value);
-        return GeneralText(d, std::max(static_cast<int>(d.digits.size()), roundTripDigits));
+        return Lowered(GeneralText(d, std::max(static_cast<int>(d.digits.size()), roundTripDigits)), form.lowerExponent);
     }
     return FormatExact(ExactDigits(static_cast<double>(value)), form);
 }
@@ -370,13 +573,24 @@ std::string Format::ToString(float value, std::string_view format) {
 }
 
 std::string Format::ToString(std::int64_t value, std::string_view format) {
-    NumberForm form = CheckedForm(format);
+    NumberForm form = ParseForm(format);
     Decimal d = IntegerDigits(value);
+    if (form.kind == NumberForm::Custom) return FormatCustom(d, format);
+    if (form.kind == NumberForm::Unknown || form.digits > kMaxPrecision) {
+        LogUnsupported(format);
+        form = {NumberForm::General, -1};
+    }
+    if (form.kind == NumberForm::Integer) {
+        std::string digits = value < 0 ? std::to_string(value).substr(1) : std::to_string(value);
+        if (static_cast<int>(digits.size()) < form.digits) digits.insert(0, static_cast<std::size_t>(form.digits) - digits.size(), '0');
+        return (value < 0 ? "-" : "") + digits;
+    }
     if (form.kind == NumberForm::General) {
         RoundTo(d, form.digits);
-        return GeneralText(d, form.digits < 0 ? std::max(static_cast<int>(d.digits.size()), 19) : form.digits);
+        return Lowered(GeneralText(d, form.digits < 0 ? std::max(static_cast<int>(d.digits.size()), 19) : form.digits),
+                       form.lowerExponent);
     }
-    return FixedText(d, form.digits, form.kind == NumberForm::Grouped);
+    return FormatExact(d, form);
 }
 
 std::optional<int> Format::ParseInt(std::string_view text, NumberParse mode) { return ParseInteger<int>(text, mode); }

@@ -30,10 +30,14 @@ public:
     /// The shortest text that reads back as the same double.
     static std::string ToString(double value);
 
-    /// `value` in one of the forms "N0", "N2" (grouped, fixed decimals), "F0", "F2" (fixed
-    /// decimals), "0.0", "0.00" (fixed decimals, custom form), "#,##0" (grouped, no decimals),
-    /// "G" (shortest round trip) or "G<n>" (n significant digits, 1..17). Any "N<n>" / "F<n>"
-    /// with n in 0..15 works too. An unknown form logs an error and gives the "G" text.
+    /// `value` in a standard form, one letter and an optional precision: "N" (grouped), "F"
+    /// (fixed), "P" (times 100, grouped, then " %"), each with 2 decimals unless a precision is
+    /// given; "G" / "R" (shortest round trip) or "G<n>" (n significant digits); "D<n>" (integers
+    /// only: at least n digits). Any other text is a custom pattern: "0" and "#" placeholders,
+    /// "." the decimal point, "," between placeholders groups by thousands, "," right before the
+    /// point (or the end) divides by 1000, "%" multiplies by 100, "'text'", "\"text\"" and "\c"
+    /// are literals, and ";" splits sections for positive; negative; zero values. An unknown
+    /// standard form logs an error and gives the "G" text.
     /// Rounding: half away from zero on the exact binary value, as the usual runtime does; the
     /// display forms never show "-0".
     static std::string ToString(double value, std::string_view format);

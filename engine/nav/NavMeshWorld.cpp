@@ -24,6 +24,9 @@ namespace engine {
 
 namespace {
 std::unique_ptr<NavMeshWorld>& TheWorld() {
+    // The world unsubscribes from the collider event when it goes, so that event must be made
+    // first: statics are destroyed in the reverse order of their making.
+    (void)Collider::geometryChanged();
     static std::unique_ptr<NavMeshWorld> world;
     return world;
 }

@@ -36,23 +36,27 @@ std::string ColumnText(sqlite3_stmt* stmt, int column) {
     return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
 }
 
-std::optional<PrefValue> ReadValue(sqlite3_stmt* stmt) {
-    const int type = sqlite3_column_int(stmt, 1);
-    const int storage = sqlite3_column_type(stmt, 2);
+// The value of a row whose key, type and value columns start at `first`.
+std::optional<PrefValue> ReadValueAt(sqlite3_stmt* stmt, int first) {
+    const int type = sqlite3_column_int(stmt, first + 1);
+    const int column = first + 2;
+    const int storage = sqlite3_column_type(stmt, column);
     if (type == kInt && storage == SQLITE_INTEGER) {
-        sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
+        sqlite3_int64 v = sqlite3_column_int64(stmt, column);
         if (v < INT_MIN || v > INT_MAX) return std::nullopt;
         return PrefValue(static_cast<int>(v));
     }
     if (type == kFloat) {
         // SQLite keeps NaN as NULL.
         if (storage == SQLITE_NULL) return PrefValue(std::numeric_limits<float>::quiet_NaN());
-        if (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER) return PrefValue(static_cast<float>(sqlite3_column_double(stmt, 2)));
+        if (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER) return PrefValue(static_cast<float>(sqlite3_column_double(stmt, column)));
         return std::nullopt;
     }
-    if (type == kString && (storage == SQLITE_TEXT || storage == SQLITE_BLOB)) return PrefValue(ColumnText(stmt, 2));
+    if (type == kString && (storage == SQLITE_TEXT || storage == SQLITE_BLOB)) return PrefValue(ColumnText(stmt, column));
     return std::nullopt;
 }
+
+std::optional<PrefValue> ReadValue(sqlite3_stmt* stmt) { return ReadValueAt(stmt, 0); }
 
 std::string FreeName(const std::string& base) {
     std::error_code ec;
@@ -70,10 +74,23 @@ bool PrefsDatabase::Open(const std::string& path, PrefMap& values) {
     std::error_code ec;
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    if (!OpenConnection()) return false;
-    std::string damage = Inspect();
+    // A file nobody may write to is read as it is: the player's progress still loads.
+    const auto status = std::filesystem::status(path, ec);
+    const auto writable = std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                          std::filesystem::perms::others_write;
+    const bool lockedFile = !ec && std::filesystem::is_regular_file(status) &&
+                            (status.permissions() & writable) == std::filesystem::perms::none;
+    if (!OpenConnection(lockedFile)) return false;
+    const std::string damage = Inspect();
+    std::optional<PrefMap> salvaged;
     if (!damage.empty()) {
+        salvaged = Salvage();
         if (!MoveAside(damage) || !OpenConnection()) return false;
+    } else if (lockedFile || sqlite3_db_readonly(_db, "main") == 1) {
+        _readOnly = true;
+        Load(values);
+        Log::Warning(Tag("Open") + "Preference file " + _path + " is read-only; its values are loaded but changes can't be saved");
+        return true;
     }
     if (!CreateSchema() || !Prepare()) {
         Log::Error(Tag("Open") + "Cannot prepare preference file " + _path + ": " + LastError() +
@@ -81,13 +98,21 @@ bool PrefsDatabase::Open(const std::string& path, PrefMap& values) {
         CloseConnection();
         return false;
     }
+    if (salvaged) {
+        // Kept for this run even if writing them to the new file fails (that failure is logged).
+        if (!salvaged->empty()) Restore(*salvaged);
+        values = std::move(*salvaged);
+        Log::Warning(Tag("Open") + "Recovered " + std::to_string(values.size()) + " readable values from the damaged file");
+        return true;
+    }
     Load(values);
     return true;
 }
 
-bool PrefsDatabase::OpenConnection() {
+bool PrefsDatabase::OpenConnection(bool readOnly) {
     CloseConnection();
-    if (sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (sqlite3_open_v2(_path.c_str(), &_db, flags, nullptr) != SQLITE_OK) {
         Log::Error(Tag("Open") + "Cannot open preference file " + _path + ": " + LastError() +
                    "; preferences are kept in memory only");
         CloseConnection();
@@ -150,7 +175,7 @@ bool PrefsDatabase::MoveAside(const std::string& reason) {
         if (std::filesystem::exists(_path + suffix, ignored)) std::filesystem::rename(_path + suffix, target + suffix, ignored);
     }
     Log::Error(Tag("Open") + "Damaged preference file " + _path + " (" + reason + ") moved to " + target +
-               "; starting with empty preferences");
+               "; starting afresh with the values it still holds");
     return true;
 }
 
@@ -167,6 +192,82 @@ void PrefsDatabase::Load(PrefMap& values) {
         }
     }
     sqlite3_finalize(stmt);
+}
+
+PrefMap PrefsDatabase::Salvage() {
+    // Rows are walked in rowid order. A bad leaf page fails every seek into its range of rowids,
+    // so past a failure the next readable rowid is found by probing forward (doubling the step)
+    // and then halving back to the first rowid whose seek works again.
+    PrefMap rows;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(_db, "SELECT rowid, key, type, value FROM prefs WHERE rowid >= ?1 ORDER BY rowid", -1, &stmt,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return rows;
+    }
+    // The last rowid, read down the right edge of the table; unknown when that edge is bad.
+    bool ok = false;
+    sqlite3_stmt* maxStmt = nullptr;
+    sqlite3_int64 last = 0;
+    if (sqlite3_prepare_v2(_db, "SELECT max(rowid) FROM prefs", -1, &maxStmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(maxStmt) == SQLITE_ROW) {
+        last = sqlite3_column_int64(maxStmt, 0);
+        ok = true;
+    }
+    sqlite3_finalize(maxStmt);
+    if (!ok) last = std::numeric_limits<sqlite3_int64>::max() / 4;
+    // Moves to the first row at or after `from`: the step's result.
+    auto seek = [&](sqlite3_int64 from) {
+        sqlite3_reset(stmt);
+        sqlite3_bind_int64(stmt, 1, from);
+        return sqlite3_step(stmt);
+    };
+    auto works = [&](sqlite3_int64 at) {
+        const int probe = seek(at);
+        return probe == SQLITE_ROW || probe == SQLITE_DONE;
+    };
+    sqlite3_int64 from = 0;  // rowids SQLite picks itself are positive
+    int rc = seek(from);
+    while (true) {
+        while (rc == SQLITE_ROW) {
+            from = sqlite3_column_int64(stmt, 0) + 1;
+            std::string key = ColumnText(stmt, 1);
+            if (std::optional<PrefValue> value = ReadValueAt(stmt, 1)) rows[std::move(key)] = std::move(*value);
+            rc = sqlite3_step(stmt);
+        }
+        if (rc == SQLITE_DONE || from > last) break;
+        // The seek at `from` fails; find a later one that works.
+        sqlite3_int64 bad = from, good = last, step = 1;
+        bool found = false;
+        while (true) {
+            if (from + step >= last) {
+                found = works(last);
+                break;
+            }
+            if (works(from + step)) {
+                good = from + step;
+                found = true;
+                break;
+            }
+            bad = from + step;
+            step *= 2;
+        }
+        if (!found) break;
+        while (good - bad > 1) {
+            const sqlite3_int64 middle = bad + (good - bad) / 2;
+            (works(middle) ? good : bad) = middle;
+        }
+        from = good;
+        rc = seek(from);
+    }
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
+bool PrefsDatabase::Restore(const PrefMap& rows) {
+    PrefChanges changes;
+    for (const auto& [key, value] : rows) changes.emplace(key, value);
+    return Commit(false, changes);
 }
 
 bool PrefsDatabase::Exec(const char* sql) { return sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
@@ -198,7 +299,7 @@ bool PrefsDatabase::Write(const std::string& key, const std::optional<PrefValue>
 }
 
 bool PrefsDatabase::Commit(bool clearAll, const PrefChanges& changes) {
-    if (!_db) return false;
+    if (!_db || _readOnly) return false;  // said once when the file was opened
     bool ok = Exec("BEGIN IMMEDIATE");
     if (ok && clearAll) ok = Exec("DELETE FROM prefs");
     for (auto it = changes.begin(); ok && it != changes.end(); ++it) ok = Write(it->first, it->second);

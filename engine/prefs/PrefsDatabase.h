@@ -27,14 +27,21 @@ public:
     ~PrefsDatabase();
 
     /// Opens or creates the file and reads every value into `values`. A damaged file is moved
-    /// aside and a fresh one made. False (with a logged error) when no file could be used.
+    /// aside whole and a fresh one made, holding the rows that could still be read from it. A
+    /// read-only file is read and never written (one warning). False (with a logged error) when
+    /// no file could be used.
     bool Open(const std::string& path, PrefMap& values);
-    /// Writes the changes in one transaction, deleting every row first when `clearAll`.
+    /// Writes the changes in one transaction, deleting every row first when `clearAll`. False,
+    /// without a message, for a read-only file.
     bool Commit(bool clearAll, const PrefChanges& changes);
     [[nodiscard]] const std::string& Path() const { return _path; }
+    [[nodiscard]] bool ReadOnly() const { return _readOnly; }
 
 private:
-    bool OpenConnection();
+    bool OpenConnection(bool readOnly = false);
+    /// The rows of the open (damaged) file that can still be read, stepping over bad pages.
+    PrefMap Salvage();
+    bool Restore(const PrefMap& rows);
     void CloseConnection();
     /// Empty when the file is sound; otherwise why it is not.
     std::string Inspect();
@@ -50,6 +57,7 @@ private:
     sqlite3* _db = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
+    bool _readOnly = false;
 };
 
 }  // namespace engine

@@ -10,6 +10,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
@@ -92,6 +94,18 @@ float Player::GetRadius() {
     Player* player = _instance.get();
     if (player == nullptr || !player->_characterController) return 0.5f;
     return player->_characterController->radius();
+}
+
+engine::Vector3 Player::GetRandomNavmeshPosition(const engine::Vector3& pos, float radius) {
+    constexpr int kTries = 10;
+    constexpr int kWalkableArea = 1;
+    for (int i = 0; i < kTries; ++i) {
+        const float x = engine::Random::Range(-radius, radius);
+        const float z = engine::Random::Range(-radius, radius);
+        engine::NavMeshHit hit;
+        if (engine::NavMesh::SamplePosition(pos + engine::Vector3{x, 0.0f, z}, hit, radius * 0.618f, kWalkableArea)) return hit.position;
+    }
+    return pos;
 }
 
 void Player::OnStopMovement() {

@@ -72,6 +72,8 @@ public:
     [[nodiscard]] static PlayerState GetPlayerGameState();
     /// The character controller's radius, or 0.5 without a character.
     [[nodiscard]] static float GetRadius();
+    /// A point of the walkable navigation mesh near `pos` (10 tries within `radius`), else `pos`.
+    [[nodiscard]] static engine::Vector3 GetRandomNavmeshPosition(const engine::Vector3& pos, float radius = 3.0f);
     /// Stops any scripted walk where the character stands and clears "RUN".
     static void OnStopMovement();
     static void AnimIdle();

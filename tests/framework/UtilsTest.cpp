@@ -66,6 +66,8 @@ TEST(Utils, WritesMemorySizesInTheLargestFittingUnit) {
         {std::int64_t{1} << 50, "0.0", 0, "1024.0 TB"},  // no unit above TB
         {512, "0.0", 2, "512.0 B "},                     // suffix padded
         {1024 * 1024 * 3 / 2, "0.00", 0, "1.50 MB"},
+        {1600, "0", 0, "2 KB"},   // 1.5625 rounded to a whole number
+        {1600, "#,##0.000", 0, "1.563 KB"},
         {std::numeric_limits<std::int64_t>::min(), "0.0", 0, "-8388608.0 TB"},
     };
     for (const Case& c : cases) {

@@ -132,4 +132,13 @@ TEST_F(AudioMixerTest, BrokenDescriptionsAreRefusedWithTheirFile) {
     }
     EXPECT_EQ(AudioMixer::FromJson("m", "{", "mem.json"), nullptr);
     EXPECT_EQ(AudioMixer::Load("NoSuchMixer"), nullptr);
+
+    // Groups inside groups far past any real mixer: refused before the recursive walk.
+    std::string deep = R"({"groups": {"name": "Master")";
+    for (int i = 0; i < 20000; ++i) deep += R"(, "children": [{"name": "g")";
+    for (int i = 0; i < 20000; ++i) deep += "}]";
+    deep += "}}";
+    EXPECT_EQ(AudioMixer::FromJson("m", deep, "mem.json"), nullptr);
+    EXPECT_TRUE(Log::HasCaptured(LogType::Error, "[AudioMixer] FromJson: mem.json: invalid JSON: line 1, column 3472: "
+                                                 "nested deeper than 256 levels"));
 }

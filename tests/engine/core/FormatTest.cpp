@@ -98,10 +98,95 @@ TEST(Format, FormatsIntegersExactlyBeyondDoublePrecision) {
     EXPECT_EQ(Format::ToString(-42), "-42");
 }
 
+// Custom patterns, each worked out by hand from the exact binary value.
+TEST(Format, FormatsCustomPatterns) {
+    const DoubleRow rows[] = {
+        // digit placeholders and rounding half away from zero
+        {1234.5678, "0", "1235"},
+        {1234.5678, "0.000", "1234.568"},
+        {0.5, "0", "1"},
+        {2.5, "0", "3"},
+        {-2.5, "0", "-3"},
+        {-0.4, "0", "0"},          // no "-0"
+        {5.0, "000", "005"},
+        {12345.0, "00", "12345"},  // digits beyond the pattern all show
+        {5.0, "#0#", "05"},        // zeros from the first "0" on
+        {0.0, "#", ""},
+        {0.5, "#.##", ".5"},
+        {1.0, "0.##", "1"},        // no point without decimals
+        {1.0, "0.0#", "1.0"},
+        {1.256, "0.0#", "1.26"},
+        {1234.5, ".00", "1234.50"},
+        // group separators and scaling commas
+        {1234567.891, "#,##0.00", "1,234,567.89"},
+        {1234567.891, "#,#", "1,234,568"},
+        {123.0, "#,##0", "123"},
+        {1234567.0, "0,,", "1"},
+        {1500000.0, "0,,", "2"},
+        {1234567.0, "#,##0,K", "1,235K"},
+        // percent
+        {0.256, "0%", "26%"},
+        {0.256, "0.0%", "25.6%"},
+        {-0.256, "0%", "-26%"},
+        // sections: positive; negative; zero
+        {5.0, "0;(0)", "5"},
+        {-5.0, "0;(0)", "(5)"},
+        {0.0, "0;(0);'zero'", "zero"},
+        {0.001, "0.0;(0.0);nil", "nil"},   // rounds to zero: the zero section
+        {-0.001, "0.0;(0.0);nil", "nil"},
+        {-5.0, "0;;z", "-5"},              // an empty negative section: the first one with a sign
+        {3.0, "0;-0;'none'", "3"},
+        // literals, quotes and escapes
+        {42.0, "'#'0", "#42"},
+        {42.0, "\\#0", "#42"},
+        {42.0, "0' units'", "42 units"},
+        {42.0, "\"x;y\"0", "x;y42"},     // a quoted ";" splits nothing
+        {42.0, "0 kg", "42 kg"},
+        {1234567890.0, "(###) ###-####", "(123) 456-7890"},
+        {1e20, "0", "100000000000000000000"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(Format::ToString(row.value, row.format), row.expected) << row.value << " as " << row.format;
+    }
+    EXPECT_EQ(Format::ToString(1.5f, "0.000"), "1.500");
+    EXPECT_EQ(Format::ToString(std::int64_t{1234567}, "#,##0,K"), "1,235K");
+    EXPECT_EQ(Format::ToString(std::int64_t{-7}, "0;(0)"), "(7)");
+    EXPECT_EQ(Format::ToString(std::int64_t{9007199254740993}, "#,##0"), "9,007,199,254,740,993");
+}
+
+TEST(Format, FormatsTheStandardFormsWithAPrecision) {
+    const DoubleRow rows[] = {
+        {1234.5678, "N", "1,234.57"},   // two decimals without a precision
+        {1234.5678, "n0", "1,235"},
+        {1234.5678, "F", "1234.57"},
+        {1234.5678, "F3", "1234.568"},
+        {1234.5678, "F20", "1234.56780000000003383320"},
+        {0.12345, "P", "12.35 %"},
+        {0.5, "P0", "50 %"},
+        {-0.5, "P1", "-50.0 %"},
+        {12.3456, "P0", "1,235 %"},
+        {1234.5678, "G3", "1.23E+03"},
+        {1234.5678, "g3", "1.23e+03"},
+        {1234.5678, "G", "1234.5678"},
+        {0.1, "G20", "0.10000000000000000555"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(Format::ToString(row.value, row.format), row.expected) << row.value << " as " << row.format;
+    }
+    EXPECT_EQ(Format::ToString(std::int64_t{42}, "D5"), "00042");
+    EXPECT_EQ(Format::ToString(std::int64_t{-42}, "D5"), "-00042");
+    EXPECT_EQ(Format::ToString(std::int64_t{42}, "D"), "42");
+    EXPECT_EQ(Format::ToString(std::numeric_limits<std::int64_t>::min(), "D"), "-9223372036854775808");
+    EXPECT_EQ(Format::ToString(std::int64_t{5}, "P0"), "500 %");
+    EXPECT_EQ(Format::ToString(std::int64_t{1234567}, "N"), "1,234,567.00");
+}
+
 TEST(Format, UnknownFormLogsAnErrorAndFallsBackToTheGeneralForm) {
     engine::testing::TestRuntime runtime;
     EXPECT_EQ(Format::ToString(1.5, "X9"), "1.5");
     EXPECT_TRUE(engine::Log::HasCaptured(engine::LogType::Error, "[Format] ToString: Unsupported number format: X9"));
+    EXPECT_EQ(Format::ToString(1.5, "D2"), "1.5");  // whole-number form only for integers
+    EXPECT_TRUE(engine::Log::HasCaptured(engine::LogType::Error, "[Format] ToString: Unsupported number format: D2"));
 }
 
 TEST(Format, ParsesIntegersStrictlyOrLeniently) {

@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -204,7 +206,6 @@ TEST_F(PrefsTest, ADamagedFileIsMovedAsideAndPlayStartsFresh) {
         row.damage(File());
         engine::Log::ClearCaptured();
         ASSERT_TRUE(Prefs::Open(File()));
-        EXPECT_FALSE(Prefs::HasKey("k1"));
         ASSERT_EQ(Damaged().size(), 1u);
         const std::string start = "[Prefs] Open: Damaged preference file " + File() + " (" + row.reason;
         bool logged = false;
@@ -223,6 +224,80 @@ TEST_F(PrefsTest, ADamagedFileIsMovedAsideAndPlayStartsFresh) {
         EXPECT_EQ(Damaged().size(), 1u);
         Prefs::Close();
     }
+}
+
+TEST_F(PrefsTest, ADamagedFileGivesBackTheRowsThatCanStillBeRead) {
+    constexpr int kRows = 600;
+    auto valueOf = [](int i) { return std::to_string(i) + std::string(100, 'v'); };
+    ASSERT_TRUE(Prefs::Open(File()));
+    for (int i = 0; i < kRows; ++i) Prefs::SetString("k" + std::to_string(i), valueOf(i));
+    Prefs::Close();
+    // Scribble over one table page in the middle: one that holds stored values.
+    std::string bytes;
+    {
+        std::ifstream in(File(), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::size_t pageSize = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+    const std::size_t hit = bytes.find(valueOf(kRows / 2));
+    ASSERT_NE(hit, std::string::npos);
+    const std::size_t page = hit / pageSize;
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(page * pageSize), pageSize, '\xAB');
+    std::ofstream(File(), std::ios::binary | std::ios::trunc) << bytes;
+
+    ASSERT_TRUE(Prefs::Open(File()));
+    ASSERT_EQ(Damaged().size(), 1u);
+    EXPECT_EQ(fs::file_size(Damaged()[0]), bytes.size());  // set aside whole
+    int recovered = 0;
+    for (int i = 0; i < kRows; ++i) {
+        const std::string key = "k" + std::to_string(i);
+        if (!Prefs::HasKey(key)) continue;
+        EXPECT_EQ(Prefs::GetString(key), valueOf(i)) << key;
+        ++recovered;
+    }
+    // One page of about 4 KB holds a few dozen rows; everything else comes back.
+    EXPECT_FALSE(Prefs::HasKey("k" + std::to_string(kRows / 2)));
+    EXPECT_GT(recovered, kRows - 60);
+    EXPECT_TRUE(Prefs::HasKey("k0"));
+    EXPECT_TRUE(Prefs::HasKey("k" + std::to_string(kRows - 1)));
+    EXPECT_TRUE(engine::Log::HasCaptured(engine::LogType::Warning,
+                                         "[Prefs] Open: Recovered " + std::to_string(recovered) +
+                                             " readable values from the damaged file"));
+    // They are in the new file, not only in memory.
+    Prefs::Close();
+    ASSERT_TRUE(Prefs::Open(File()));
+    EXPECT_EQ(Prefs::GetString("k0"), valueOf(0));
+    EXPECT_EQ(Damaged().size(), 1u);
+}
+
+TEST_F(PrefsTest, AReadOnlyFileIsStillReadWithOneWarning) {
+    ASSERT_TRUE(Prefs::Open(File()));
+    Prefs::SetInt("level", 7);
+    Prefs::Close();
+    fs::permissions(File(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    engine::Log::ClearCaptured();
+
+    ASSERT_TRUE(Prefs::Open(File()));
+    EXPECT_EQ(Prefs::GetInt("level"), 7);
+    Prefs::SetInt("level", 8);
+    Prefs::Save();
+    Prefs::Tick(100.0);
+    EXPECT_EQ(Prefs::GetInt("level"), 8);  // kept in memory for this run
+    Prefs::Close();
+    int warnings = 0;
+    for (const auto& entry : engine::Log::Captured()) {
+        EXPECT_NE(entry.type, engine::LogType::Error) << entry.message;
+        warnings += entry.type == engine::LogType::Warning ? 1 : 0;
+    }
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(engine::Log::HasCaptured(engine::LogType::Warning,
+                                         "[Prefs] Open: Preference file " + File() +
+                                             " is read-only; its values are loaded but changes can't be saved"));
+    EXPECT_TRUE(Damaged().empty());
+
+    fs::permissions(File(), fs::perms::owner_write, fs::perm_options::add);
+    ASSERT_TRUE(Prefs::Open(File()));
+    EXPECT_EQ(Prefs::GetInt("level"), 7);
 }
 
 TEST_F(PrefsTest, AnUnusablePathKeepsTheStoreInMemory) {

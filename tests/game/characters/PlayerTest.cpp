@@ -130,6 +130,12 @@ TEST_F(PlayerTest, WithoutACharacterTheAccessorsFallBackToTheNamedObjectAndDefau
     EXPECT_EQ(Player::GetDesiredMoveDirection(), Vector3{});
 }
 
+TEST_F(PlayerTest, ARandomNavmeshPositionFallsBackToTheGivenSpotWithoutAMesh) {
+    engine::testing::TestRuntime runtime;
+    const Vector3 spot{40.0f, 2.0f, -7.0f};
+    EXPECT_EQ(Player::GetRandomNavmeshPosition(spot), spot);
+}
+
 TEST_F(PlayerTest, AutosavesThePositionThreeSecondsAfterStartAndEveryThreeSecondsAfter) {
     engine::testing::TestRuntime runtime;
     AddFloor();

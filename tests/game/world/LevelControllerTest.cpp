@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/world/CurrencyController.h"
@@ -113,13 +114,20 @@ TEST_F(LevelControllerTest, RandomTilesComeFromTheList) {
 
 namespace {
 
+// Starts the way the program does: Boot's start-up queue loads the game scene.
+void BootIntoGame(engine::testing::TestRuntime& runtime) {
+    ASSERT_NE(engine::SceneManager::LoadScene("Boot"), nullptr);
+    for (int frame = 0; frame < 30 && engine::SceneManager::GetActiveScene()->name() != "Game"; ++frame) {
+        runtime.StepFrames(1);
+    }
+    ASSERT_EQ(engine::SceneManager::GetActiveScene()->name(), "Game");
+    runtime.StepFrames(5);
+}
+
 TEST(LevelControllerShippedHub, StartsWithTheCentreOpenAndTheFirstRingForSale) {
     engine::testing::TestRuntime runtime;
     engine::Application::dataPath(ISLE_ASSETS_DIR);
-    ASSERT_NE(engine::SceneManager::LoadScene("Boot"), nullptr);
-    runtime.StepFrames(2);
-    ASSERT_NE(engine::SceneManager::LoadScene("Game"), nullptr);
-    runtime.StepFrames(5);
+    BootIntoGame(runtime);
     ASSERT_EQ(LevelController::_levelChunks.size(), 81u);
     auto at = [](int gx, int gz) -> LevelChunk* {
         for (const auto& chunk : LevelController::_levelChunks) {
@@ -155,10 +163,7 @@ namespace {
 TEST(LevelControllerShippedHub, PaidTilesAndMoneyComeBackWhenTheHubLoadsAgain) {
     engine::testing::TestRuntime runtime;
     engine::Application::dataPath(ISLE_ASSETS_DIR);
-    ASSERT_NE(engine::SceneManager::LoadScene("Boot"), nullptr);
-    runtime.StepFrames(2);
-    ASSERT_NE(engine::SceneManager::LoadScene("Game"), nullptr);
-    runtime.StepFrames(5);
+    BootIntoGame(runtime);
     auto at = [](int gx, int gz) -> LevelChunk* {
         for (const auto& chunk : LevelController::_levelChunks) {
             if (chunk && chunk->_xPos == 15 * gx && chunk->_zPos == 15 * gz) return chunk.get();
@@ -221,10 +226,7 @@ namespace {
 TEST(LevelControllerShippedHub, TheCharacterFacingAPadPaysTheTileOpen) {
     engine::testing::TestRuntime runtime;
     engine::Application::dataPath(ISLE_ASSETS_DIR);
-    ASSERT_NE(engine::SceneManager::LoadScene("Boot"), nullptr);
-    runtime.StepFrames(2);
-    ASSERT_NE(engine::SceneManager::LoadScene("Game"), nullptr);
-    runtime.StepFrames(5);
+    BootIntoGame(runtime);
     ASSERT_NE(Player::_instance.get(), nullptr);
     Player::_instance->Warp(engine::Vector3(0, 0.1f, 5.5f));
     Player::_instance->transform().rotation(engine::Quaternion::identity());  // facing north
