@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
+#include "engine/device/Screen.h"
+#include "engine/input/InputInjector.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -285,6 +287,71 @@ TEST_F(AnimalAITest, AWolfTakesFiveHitsDiesDropsAndComesBackAtItsStartTenSeconds
     EXPECT_EQ(clone->GetHealth(), 10);
     EXPECT_EQ(clone->_baseMainMaterialColor, base);
     (void)player;
+}
+
+}  // namespace
+
+namespace {
+
+LevelChunk* TileAt(int gx, int gz) {
+    for (const auto& chunk : LevelController::_levelChunks) {
+        if (chunk && chunk->_xPos == 15 * gx && chunk->_zPos == 15 * gz) return chunk.get();
+    }
+    return nullptr;
+}
+
+float FarthestFromCharacter(const std::vector<AnimalAI*>& animals) {
+    float farthest = 0.0f;
+    for (AnimalAI* animal : animals) {
+        farthest = std::max(farthest, Horizontal(animal->transform().position(), Player::GetTransform()->position()));
+    }
+    return farthest;
+}
+
+TEST(AnimalAIShippedHub, ABoughtTilesAnimalsGatherRoundTheCharacterAndFollowItsWalk) {
+    engine::testing::TestRuntime runtime;
+    engine::Application::dataPath(ISLE_ASSETS_DIR);
+    ASSERT_NE(engine::SceneManager::LoadScene("Game"), nullptr);
+    runtime.StepFrames(5);
+    LevelChunk* east = TileAt(1, 0);
+    ASSERT_NE(east, nullptr);
+    ASSERT_TRUE(east->_unlocked);
+    const std::vector<AnimalAI*> animals = east->_unlocked->GetComponentsInChildren<AnimalAI>(true);
+    ASSERT_FALSE(animals.empty());
+    for (AnimalAI* animal : animals) EXPECT_FALSE(animal->_spawned) << "asleep while the tile is locked";
+
+    for (int i = 0; i < 40 && !east->_isUnlocked; ++i) {
+        east->Buy(1.0f);
+        runtime.StepFrames(3);
+    }
+    ASSERT_TRUE(east->_isUnlocked);
+    runtime.StepSeconds(6.0);
+    for (AnimalAI* animal : animals) {
+        EXPECT_TRUE(animal->_spawned);
+        EXPECT_EQ(animal->_levelChunk.get(), east);
+    }
+    EXPECT_LE(FarthestFromCharacter(animals), 7.0f) << "gathered round the character";
+
+    // A slow walk east: they trail behind and close up once it stops.
+    // A finger held 4 pixels right of where it landed: about a quarter of full speed, along +x.
+    const engine::Vector2 centre{engine::Screen::width() * 0.5f, engine::Screen::height() * 0.4f};
+    engine::InputInjector::TouchBegin(0, centre);
+    runtime.StepFrames(2);
+    // Past the drag threshold first, then back to the slow deflection.
+    engine::InputInjector::TouchMove(0, {centre.x + 12.0f, centre.y});
+    runtime.StepFrames(1);
+    engine::InputInjector::TouchMove(0, {centre.x + 4.0f, centre.y});
+    for (int step = 0; step < 8; ++step) {
+        runtime.StepSeconds(0.5);
+        EXPECT_LE(FarthestFromCharacter(animals), 16.0f) << "at step " << step;
+    }
+    engine::InputInjector::TouchEnd(0);
+    runtime.StepFrames(2);
+    const Vector3 stop = Player::GetTransform()->position();
+    EXPECT_GT(stop.x, 5.0f);
+    runtime.StepSeconds(6.0);
+    EXPECT_LE(FarthestFromCharacter(animals), 7.0f) << "back in the slot after the walk";
+    for (const engine::LogEntry& entry : engine::Log::Captured()) EXPECT_NE(entry.type, engine::LogType::Error) << entry.message;
 }
 
 }  // namespace
