@@ -1,0 +1,21 @@
+#include "game/characters/FootstepsEventMale.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+#include "engine/math/Random.h"
+#include "game/characters/FootstepsEvent.h"
+#include "presentation/SoundFacade.h"
+
+ISLE_REGISTER_TYPE(FootstepsEventMale, "FootstepsEventMale") {
+    type.Base<engine::Behaviour>().Method("Footstep", &FootstepsEventMale::Footstep);
+}
+
+void FootstepsEventMale::Update() { _footStepInterval += engine::Time::deltaTime(); }
+
+void FootstepsEventMale::Footstep() {
+    if (_stepCount % 4 == 0 || engine::Random::value() < FootstepsEvent::GRASS_CHANCE_FROM) {
+        if (TavikEngine::SoundFacade* sound = TavikEngine::SoundFacade::_pInstance()) sound->PlayOneShotSFX("Footsteps", &transform());
+    }
+    _footStepInterval = 0.0f;
+    ++_stepCount;
+}
