@@ -2,9 +2,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "app/AssetsFolder.h"
+#include "app/InputScript.h"
+#include "devtools/DebugLogSerializer.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
@@ -12,8 +17,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/device/Screen.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/prefs/Prefs.h"
+#include "game/characters/MatchArea.h"
+#include "game/world/CurrencyController.h"
+#include "game/world/LevelChunk.h"
+#include "game/world/LevelController.h"
 
 namespace {
 constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
@@ -59,6 +69,10 @@ bool FindAssets(const Options& options) {
 bool StartUp(const Options& options) {
     if (!options.dataDir.empty()) engine::Application::persistentDataPath(options.dataDir);
     engine::Application::InstallQuitSignals();
+    // The log file of the run, in the data folder; its object outlives every scene load.
+    engine::SceneObject* log = engine::SceneObject::Create("DebugLogSerializer");
+    engine::DontDestroyOnLoad(log);
+    log->AddComponent<DebugLogSerializer>();
     const std::string store = engine::Application::persistentDataPath() + "/prefs.sqlite3";
     if (!engine::Prefs::Open(store)) {
         std::fprintf(stderr, "isleclub: progress can't be kept in %s; playing without saving\n", store.c_str());
@@ -67,28 +81,50 @@ bool StartUp(const Options& options) {
 }
 
 int RunHeadless(const Options& options) {
+    std::optional<InputScript> script;
+    if (!options.script.empty()) {
+        std::string error;
+        script = InputScript::Load(options.script, error);
+        if (!script) {
+            std::fprintf(stderr, "isleclub: %s\n", error.c_str());
+            return 2;
+        }
+    }
     engine::Application::isBatchMode(true);
     double clock = 0.0;
     engine::Time::SetClock([&clock] { return clock; });
+    int matches = 0;
+    MatchArea::_OnMatch.Add([&matches] { ++matches; });
     if (!LoadFirstScene()) return 1;
 
     // The first frame starts the clocks and advances nothing, so --seconds runs one frame more
     // than seconds * 60 to reach the asked span of simulated time.
-    const double seconds = options.seconds.value_or(5.0);
+    // A script runs at least its own length; --seconds or --frames can make the run longer.
+    const double seconds = std::max(options.seconds.value_or(script ? 0.0 : 5.0), script ? script->length() + 0.5 : 0.0);
     auto done = [&](long ran) {
-        if (options.frames) return ran >= *options.frames;
+        if (options.frames && !(script && !script->finished())) return ran >= *options.frames;
         return ran > 0 && engine::Time::timeAsDouble() + 1e-6 >= seconds;
     };
     long ran = 0;
     for (; !done(ran) && !engine::Application::quitRequested(); ++ran) {
+        if (script) script->Feed(ran > 0 ? engine::Time::timeAsDouble() : 0.0, engine::Screen::height());
         clock += kHeadlessFrameSeconds;
         engine::Runtime::Frame();
     }
     const double simulated = engine::Time::timeAsDouble();
     const std::string scene = engine::SceneRegistry::active()->name();
     const std::size_t objects = CountObjects();
+    const double money = CurrencyController::_pMoney();
+    const int level = CurrencyController::GetLevel();
+    int tiles = 0;
+    for (const auto& chunk : LevelController::_levelChunks) {
+        if (chunk && chunk->_pIsUnLocked()) ++tiles;
+    }
     engine::Runtime::Shutdown();
     std::printf("isleclub: %ld frames, %.2f s simulated, scene %s, %zu objects\n", ran, simulated, scene.c_str(), objects);
+    if (script) {
+        std::printf("isleclub: money %.0f, tiles %d, matches %d, level %d\n", money, tiles, matches, level);
+    }
     return 0;
 }
 
