@@ -12,18 +12,18 @@ ISLE_REGISTER_TYPE(FootstepsEvent, "FootstepsEvent") {
 
 void FootstepsEvent::Update() { _footStepInterval += engine::Time::deltaTime(); }
 
+const char* FootstepsEvent::StepSound(std::uint32_t stepCount) {
+    // Every fourth step is always the plain one; the draw is made only for the others.
+    if (stepCount % 4 != 0 && engine::Random::value() >= GRASS_CHANCE_FROM) {
+        return stepCount % 2 == 1 ? "FootstepsGrassRight" : "FootstepsGrassLeft";
+    }
+    return "Footsteps";
+}
+
 void FootstepsEvent::Footstep() {
     if (engine::Random::value() < DUST_CHANCE) Player::BounceStep(_footStepInterval);
-    TavikEngine::SoundFacade* sound = TavikEngine::SoundFacade::_pInstance();
-    // Every fourth step is always the plain one; the draw is made only for the others.
-    const bool grass = _stepCount % 4 != 0 && engine::Random::value() >= GRASS_CHANCE_FROM;
-    if (sound != nullptr) {
-        if (grass) {
-            sound->PlayOneShotSFX(_stepCount % 2 == 1 ? "FootstepsGrassRight" : "FootstepsGrassLeft", &transform());
-        } else {
-            sound->PlayOneShotSFX("Footsteps", &transform());
-        }
-    }
+    const char* step = StepSound(_stepCount);
+    if (TavikEngine::SoundFacade* sound = TavikEngine::SoundFacade::_pInstance()) sound->PlayOneShotSFX(step, &transform());
     _footStepInterval = 0.0f;
     ++_stepCount;
 }

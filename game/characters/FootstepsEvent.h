@@ -18,6 +18,8 @@ public:
     std::uint32_t _stepCount = 0;
 
     void Footstep();
+    /// The sound for step `stepCount`; draws from the shared random stream except on every fourth step.
+    [[nodiscard]] static const char* StepSound(std::uint32_t stepCount);
 
 protected:
     void Update() override;

@@ -12,11 +12,16 @@ ISLE_REGISTER_TYPE(FootstepsEventFemale, "FootstepsEventFemale") {
 
 void FootstepsEventFemale::Update() { _footStepInterval += engine::Time::deltaTime(); }
 
+const char* FootstepsEventFemale::StepSound(std::uint32_t stepCount) {
+    if (stepCount % 4 != 0 && engine::Random::value() >= FootstepsEvent::GRASS_CHANCE_FROM) {
+        return stepCount % 2 == 1 ? "FootstepsGrassRight" : "FootstepsGrassLeft";
+    }
+    return nullptr;
+}
+
 void FootstepsEventFemale::Footstep() {
-    if (_stepCount % 4 != 0 && engine::Random::value() >= FootstepsEvent::GRASS_CHANCE_FROM) {
-        if (TavikEngine::SoundFacade* sound = TavikEngine::SoundFacade::_pInstance()) {
-            sound->PlayOneShotSFX(_stepCount % 2 == 1 ? "FootstepsGrassRight" : "FootstepsGrassLeft", &transform());
-        }
+    if (const char* step = StepSound(_stepCount)) {
+        if (TavikEngine::SoundFacade* sound = TavikEngine::SoundFacade::_pInstance()) sound->PlayOneShotSFX(step, &transform());
     }
     _footStepInterval = 0.0f;
     ++_stepCount;

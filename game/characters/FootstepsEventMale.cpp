@@ -12,9 +12,14 @@ ISLE_REGISTER_TYPE(FootstepsEventMale, "FootstepsEventMale") {
 
 void FootstepsEventMale::Update() { _footStepInterval += engine::Time::deltaTime(); }
 
+const char* FootstepsEventMale::StepSound(std::uint32_t stepCount) {
+    if (stepCount % 4 == 0 || engine::Random::value() < FootstepsEvent::GRASS_CHANCE_FROM) return "Footsteps";
+    return nullptr;
+}
+
 void FootstepsEventMale::Footstep() {
-    if (_stepCount % 4 == 0 || engine::Random::value() < FootstepsEvent::GRASS_CHANCE_FROM) {
-        if (TavikEngine::SoundFacade* sound = TavikEngine::SoundFacade::_pInstance()) sound->PlayOneShotSFX("Footsteps", &transform());
+    if (const char* step = StepSound(_stepCount)) {
+        if (TavikEngine::SoundFacade* sound = TavikEngine::SoundFacade::_pInstance()) sound->PlayOneShotSFX(step, &transform());
     }
     _footStepInterval = 0.0f;
     ++_stepCount;

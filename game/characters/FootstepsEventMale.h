@@ -11,6 +11,8 @@ public:
     std::uint32_t _stepCount = 0;
 
     void Footstep();
+    /// The sound for step `stepCount`, or null for a silent step.
+    [[nodiscard]] static const char* StepSound(std::uint32_t stepCount);
 
 protected:
     void Update() override;
