@@ -20,6 +20,7 @@
 #include "engine/device/Screen.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/prefs/Prefs.h"
+#include "services/SaveDataFacade.h"
 #include "game/characters/MatchArea.h"
 #include "game/world/CurrencyController.h"
 #include "game/world/LevelChunk.h"
@@ -27,6 +28,21 @@
 
 namespace {
 constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
+// How often the game checkpoints its save. The economy keeps money, gems and experience in
+// memory and writes them only when the save data is saved, which the platform asks for only
+// on pause, focus loss and quit; a crash or a kill would lose everything since the last of
+// those. Saving once a second bounds the loss to a second, at one store commit a second.
+constexpr double kCheckpointSeconds = 1.0;
+
+void CheckpointEverySecond() {
+    engine::Runtime::AddHook(engine::FramePhase::Services, engine::HookOrder::SaveCheckpoint, [] {
+        static double last = 0.0;
+        const double now = engine::Time::realtimeSinceStartupAsDouble();
+        if (now - last < kCheckpointSeconds) return;
+        last = now;
+        TavikEngine::SaveData::SaveDataFacade::Save();
+    });
+}
 
 std::size_t CountObjects() {
     std::size_t count = 0;
@@ -69,6 +85,7 @@ bool FindAssets(const Options& options) {
 bool StartUp(const Options& options) {
     if (!options.dataDir.empty()) engine::Application::persistentDataPath(options.dataDir);
     engine::Application::InstallQuitSignals();
+    CheckpointEverySecond();
     // The log file of the run, in the data folder; its object outlives every scene load.
     engine::SceneObject* log = engine::SceneObject::Create("DebugLogSerializer");
     engine::DontDestroyOnLoad(log);

@@ -25,8 +25,9 @@ class Transform;
 
 class AnimalAI;
 class Arrow;
-class LevelChunk;
+class Couple;
 class DatingAI;
+class LevelChunk;
 class MatchArea;
 class Seat;
 namespace Inventory {
@@ -205,7 +206,7 @@ public:
     float _timeSinceLastGrab = 0.0f;
     engine::Vector3 _grabbedDir;
     engine::Ref<Seat> _lastSeatGrab;
-    engine::Ref<engine::Behaviour> _lastMergeAreaGrab;
+    engine::Ref<Couple> _lastMergeAreaGrab;
     engine::Vector3 _grabbedHoldPos;
     engine::Vector3 _fxPos;
 
@@ -222,6 +223,8 @@ private:
     void UpdateCollectItemAnim(float deltaTime);
     void UpdateAttack(float deltaTime);
     void UpdateHitFlash(float deltaTime);
+    /// The registry's collect effect where the shrink ends, for 1.5 s.
+    void SpawnCollectEffect();
     // Grab steps, in the order the frame runs them.
     void SelectNPCToGrabUpdate();
     void GrabOnContact(engine::Collider& seatCollider);
