@@ -36,8 +36,11 @@
 #include "game/characters/CharacterHitAnim.h"
 #include "game/characters/Player.h"
 #include "game/characters/SpeechBubble.h"
+#include "game/world/CoinExplosion.h"
 #include "game/world/LevelChunk.h"
 #include "game/world/LevelController.h"
+#include "game/world/ParticleManager.h"
+#include "game/world/XPExplosion.h"
 
 using engine::Vector3;
 
@@ -51,6 +54,8 @@ constexpr float kRespawnPunchDistance = 45.0f;
 constexpr float kTileRayHeight = 30.0f;
 constexpr float kTileRayLength = 90.0f;
 constexpr float kRespawnDelay = 10.0f;
+// Effects of the registry are removed after this long.
+constexpr float kEffectLifetime = 2.0f;
 
 const bool s_registered = engine::Statics::Register([] { AnimalAI::_restoreCameraCountdown = 4.0f; });
 
@@ -60,6 +65,14 @@ void PlaySound(std::string_view id, engine::Transform& follow) {
 
 // Sum of two uniform draws less one: a jitter in [-1, 1] that favours the middle.
 float Jitter() { return engine::Random::value() + engine::Random::value() - 1.0f; }
+
+// An effect of the registry, unrotated; left alone when the registry has none.
+void SpawnEffect(engine::Template* effect, const Vector3& at, float lifetime) {
+    if (effect == nullptr) return;
+    if (engine::SceneObject* instance = engine::Instantiate(*effect, at, engine::Quaternion::identity())) {
+        engine::Destroy(instance, lifetime);
+    }
+}
 
 LevelChunk* TileUnder(const Vector3& position) {
     engine::RaycastHit hit;
@@ -161,7 +174,7 @@ void AnimalAI::Init() {
         engine::Transform* player = Player::GetTransform();
         if (player != nullptr && Vector3::Distance(player->position(), transform().position()) <= kRespawnPunchDistance) {
             engine::DOPunchPosition(transform(), Vector3::up() * 1.618f, 1.0f, 5, 1.0f);
-            // The colour-change effect joins here with the effect registry.
+            SpawnEffect(ParticleManager::Get_ColorChangeFX(), transform().position() + Vector3::up() * 3.0f, kEffectLifetime);
         }
     }
     if (sceneObject().activeInHierarchy() && isActiveAndEnabled()) {
@@ -507,7 +520,7 @@ engine::Routine AnimalAI::DeathSequence() {
     CameraManager::ShakeCamera(1.382f, 0.25f, 8.0f);
     _lockPos = true;
     _deathPos = transform().position();
-    // The colour-change effect joins here with the effect registry.
+    SpawnEffect(ParticleManager::Get_ColorChangeFX(), transform().position(), kEffectLifetime);
     _animalExplodeAnimTime = 0.5f;
     while (_animalExplodeAnimTime > 0.0f) co_await engine::WaitForEndOfFrame();
 
@@ -518,7 +531,7 @@ engine::Routine AnimalAI::DeathSequence() {
     co_await engine::WaitForSeconds(0.59375f);
 
     StartCoroutine(EjectRewards());
-    // The chunk-reveal dust joins here with the effect registry.
+    SpawnEffect(ParticleManager::Get_DustChunkRevealFX(), transform().position() + Vector3::up() * 2.0f, kEffectLifetime);
     CameraShake::Shake(0.5f, 2.0f, 5.0f);
     PlaySound("AnimalDeath", transform());
     if (_itemResourcePreFab) {
@@ -597,13 +610,11 @@ void AnimalAI::CoinExplode(double COINS) {
     engine::Log::Info("CoinExplode:" + engine::Format::ToString(COINS));
     if (!_coinExplosionPreFab) return;
     engine::SceneObject* burst = engine::Instantiate(*_coinExplosionPreFab, transform().position(), engine::Quaternion::identity());
-    // The burst (value, 2 per coin, scale 1.382, collected by itself after 0.684 s) starts once
-    // reward bursts exist in the game layer; the placed template is its stand-in until then.
-    (void)burst;
+    if (auto* coins = burst != nullptr ? burst->GetComponent<CoinExplosion>() : nullptr) coins->Burst(COINS, 2, 1.382f, true, 0.684f);
 }
 
 void AnimalAI::XPExplode(double XP) {
     if (!_xpExplosionPreFab) return;
-    engine::Instantiate(*_xpExplosionPreFab, transform().position(), engine::Quaternion::identity());
-    (void)XP;
+    engine::SceneObject* burst = engine::Instantiate(*_xpExplosionPreFab, transform().position(), engine::Quaternion::identity());
+    if (auto* xp = burst != nullptr ? burst->GetComponent<XPExplosion>() : nullptr) xp->Burst(XP, 2, 1.0f);
 }

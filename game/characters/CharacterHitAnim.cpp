@@ -15,7 +15,11 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/tween/Ease.h"
+#include "engine/core/Instantiate.h"
+#include "engine/math/Quaternion.h"
 #include "game/characters/CameraManager.h"
+#include "game/world/LevelController.h"
+#include "game/world/ParticleManager.h"
 
 using engine::Vector3;
 
@@ -96,10 +100,25 @@ void CharacterHitAnim::OnImpact() {
         f.y = 0.0f;
         _impactDir = f;
         _endImpactPos = _baseImpactPos - f * (_movementScale + (engine::Random::value() + engine::Random::value()) * 0.25f);
-        // The pushed-back dust joins here with the effect registry.
+        if (engine::Template* dust = ParticleManager::Get_PushedBackDustFX()) {
+            const Vector3 at = (transform().position() + _endImpactPos) * 0.5f + Vector3::up() * 1.382f;
+            if (engine::SceneObject* instance = engine::Instantiate(*dust, at, engine::Quaternion::identity())) engine::Destroy(instance, 1.25f);
+        }
     } else {
         _takeDamageAnimTime = 1.0f;
     }
+}
+
+void CharacterHitAnim::SpawnDustTrail() {
+    engine::Template* trail = ParticleManager::Get_DustTrailFX();
+    if (trail == nullptr) return;
+    const Vector3 p = transform().position();
+    const float s = 0.95f + (engine::Random::value() + engine::Random::value()) * 0.125f;
+    const Vector3 at = Vector3{p.x, LevelController::LEVEL_FLOOR_HEIGHT + 1.5f, p.z} + Vector3::up() * s;
+    engine::SceneObject* instance = engine::Instantiate(*trail, at, engine::Quaternion::LookRotation(Vector3::up()));
+    if (instance == nullptr) return;
+    instance->transform().localScale(instance->transform().localScale() * (_pushBackAnimTime * 0.618f));
+    engine::Destroy(instance, 0.382f);
 }
 
 void CharacterHitAnim::Release() {
@@ -141,7 +160,7 @@ void CharacterHitAnim::LateUpdate() {
         _pushBackAnimTime -= dt;
         const float q = engine::EaseEvaluate(engine::Ease::OutQuint, 1.0f - _pushBackAnimTime);
         transform().position(_baseImpactPos * (1.0f - q) + _endImpactPos * q);
-        // The dust trail of the first 0.18 s joins here with the effect registry.
+        if (_pushBackAnimTime > 0.82f) SpawnDustTrail();
         if (_pushBackAnimTime < 0.0f) {
             _pushBackAnimTime = 0.0f;
             Release();

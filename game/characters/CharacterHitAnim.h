@@ -52,4 +52,5 @@ protected:
 
 private:
     void Release();
+    void SpawnDustTrail();
 };

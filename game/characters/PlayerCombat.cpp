@@ -5,7 +5,10 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Format.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -20,6 +23,7 @@
 #include "game/characters/CameraShake.h"
 #include "game/characters/CharacterHitAnim.h"
 #include "game/characters/Player.h"
+#include "game/world/ParticleManager.h"
 #include "presentation/HealthBar.h"
 #include "presentation/SoundFacade.h"
 
@@ -34,7 +38,13 @@ Arrow* Player::GetArrow() {
 
 void Player::BounceStep(float stepInterval) {
     engine::Log::Info("BounceStep:" + engine::Format::ToString(stepInterval));
-    // The footstep dust at the character joins here with the effect registry.
+    Player* player = _instance.get();
+    engine::Template* dust = ParticleManager::Get_FootstepDustFX();
+    if (player == nullptr || dust == nullptr) return;
+    // Our dust has no self-removal, so it goes after its puff.
+    if (engine::SceneObject* instance = engine::Instantiate(*dust, player->transform().position(), engine::Quaternion::identity())) {
+        engine::Destroy(instance, 2.0f);
+    }
 }
 
 bool Player::TakeDamage(int amount) {
@@ -119,8 +129,16 @@ void Player::UpdateAttack(float deltaTime) {
         engine::DOMoveY(transform(), _lastAttackStartPos.y, 0.125f);
         if (_animator) _animator->Play("LandOnFeet");
     }
-    // The hit effects over the target (random hit for a punch, final blow for a slam) join here
-    // with the effect registry.
+    if (AnimalAI* target = _attackAnimal.get(); target != nullptr && _attackType != AttackType::Unknown) {
+        const bool slam = _attackType == AttackType::RisingSlam;
+        engine::Template* effect = slam ? ParticleManager::Get_FinalBlowHitFX() : ParticleManager::Get_RandomHitFX();
+        const float d = slam ? 9.0f : 8.0f;
+        const engine::Vector3 at = target->transform().position() - engine::Vector3::forward() * 6.0f +
+                                   engine::Vector3::up() * (engine::Random::value() + engine::Random::value() - 1.0f + d);
+        if (effect != nullptr) {
+            if (engine::SceneObject* instance = engine::Instantiate(*effect, at, engine::Quaternion::identity())) engine::Destroy(instance, 2.0f);
+        }
+    }
     if (_animator) _animator->speed = 1.0f;
     if (_characterController) _characterController->enabled(true);
     _attackTime = 0.0f;
