@@ -57,7 +57,8 @@ void HelicopterManager::CreateDynamicHeliSpawner(Opponent* opponent) {
 }
 
 Helicopter* HelicopterManager::GetHubHelicopterFromIslandIndex(int islandIndex) {
-    return GetHelicopterFromHub(islandIndex / 3);
+    // Rounded down, so a negative index names no helicopter.
+    return GetHelicopterFromHub(islandIndex >= 0 ? islandIndex / 3 : (islandIndex - 2) / 3);
 }
 
 Helicopter* HelicopterManager::GetHelicopterFromHub(int index) {
