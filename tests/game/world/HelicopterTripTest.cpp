@@ -112,6 +112,7 @@ TEST_F(HelicopterTripTest, FliesTheCharacterToTheIslandPlaysTheMatchPaysTheWinAn
     const double moneyBefore = CurrencyController::_pMoney();
     ASSERT_TRUE(RunUntil([] { return OpponentManager::PLAYERS_RETURN_TO_HUB; }, 25.0)) << "the clock ran out";
     EXPECT_EQ(Now(), (Flags{true, false, false, true, false}));
+    EXPECT_GT(player->transform().position().x, islandCentre.x - 12.0f) << "still on the island: no fall-back to the hub";
     EXPECT_TRUE(engine::Log::HasCaptured(engine::LogType::Log, "PVP WIN CoinExplode 140"));
     Seconds(5.0);
     EXPECT_DOUBLE_EQ(CurrencyController::_pMoney() - moneyBefore, 140.0) << "100 + 10 x 4 painted";
