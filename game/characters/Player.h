@@ -22,8 +22,9 @@ class SkinnedMeshRenderer;
 class Transform;
 }  // namespace engine
 
-class LevelChunk;
 class DatingAI;
+class LevelChunk;
+class Couple;
 class MatchArea;
 class Seat;
 namespace Inventory {
@@ -78,6 +79,8 @@ public:
     [[nodiscard]] static engine::Vector3 GetRandomNavmeshPosition(const engine::Vector3& pos, float radius = 3.0f);
     /// Stops any scripted walk where the character stands and clears "RUN".
     static void OnStopMovement();
+    /// A guest is held, or the lift gesture ("LIFTING") still plays.
+    [[nodiscard]] static bool IsHoldingNPC();
     static void AnimIdle();
     static void AnimWin();
     static void AnimWave();
@@ -85,8 +88,6 @@ public:
     static void CollectItemFX(engine::SceneObject* item);
     /// The pickup in (or last in) the collect animation.
     [[nodiscard]] static engine::SceneObject* GetCollectItemObj();
-    /// A guest is held, or the character still lifts one.
-    [[nodiscard]] static bool IsHoldingNPC();
     /// The tile the human player stands in (the last one entered).
     [[nodiscard]] static LevelChunk* GetLevelChunk();
     /// The human player entered or left `chunk`.
@@ -149,6 +150,8 @@ public:
     engine::Ref<engine::SkinnedMeshRenderer> _skinnedMeshRend;
     std::shared_ptr<engine::Material> _mainMaterial;
     engine::Ref<MatchArea> _matchArea;
+    /// The grabbed guest, until it sits on the stage.
+    engine::Ref<DatingAI> _grabbedNPC;
     bool _hasRespawned = false;
     engine::Color _baseMainMaterialColor;
     float _hitTime = 0.0f;
@@ -171,7 +174,6 @@ public:
     float _collectItemAnimTime = 0.0f;
 
     // --- Grabbing and throwing guests (PlayerGrab.cpp) ---
-    engine::Ref<DatingAI> _grabbedNPC;
     engine::Ref<engine::SceneObject> _grabNPCObj;
     /// Lift, 1 -> 0 at 2.18 x _grabbedAngleDeltaFrac per second.
     float _grabNPCAnimTime = 0.0f;
@@ -184,7 +186,7 @@ public:
     float _timeSinceLastGrab = 0.0f;
     engine::Vector3 _grabbedDir;
     engine::Ref<Seat> _lastSeatGrab;
-    engine::Ref<engine::Behaviour> _lastMergeAreaGrab;
+    engine::Ref<Couple> _lastMergeAreaGrab;
     engine::Vector3 _grabbedHoldPos;
     engine::Vector3 _fxPos;
 

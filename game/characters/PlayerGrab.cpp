@@ -19,7 +19,9 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
 #include "game/characters/CameraManager.h"
-#include "game/characters/GuestStandIn.h"
+#include "game/characters/Couple.h"
+#include "game/characters/DatingAI.h"
+#include "game/characters/Seat.h"
 #include "game/characters/MatchArea.h"
 #include "game/characters/Player.h"
 #include "game/world/Tutorial.h"
@@ -56,12 +58,6 @@ void PlaySound(const char* group, engine::Transform* follow) {
 }
 
 }  // namespace
-
-bool Player::IsHoldingNPC() {
-    Player* player = _instance.get();
-    if (player == nullptr) return false;
-    return player->_grabbedNPC || (player->_animator && player->_animator->GetBool("LIFTING"));
-}
 
 // [SECTION] Choosing and grabbing ------------------------------------------------------
 
