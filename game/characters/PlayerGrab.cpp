@@ -18,6 +18,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/Tweens.h"
 #include "game/characters/CameraManager.h"
 #include "game/characters/Couple.h"
 #include "game/characters/DatingAI.h"
@@ -257,6 +258,14 @@ void Player::UpdateThrownNPCAnim(float deltaTime) {
         if (_grabbedNPC && _throwAnimTime < 0.0f) {
             _throwAnimTime = 0.0f;
             TavikEngine::HapticManager::DoHaptic(TavikEngine::eHapticType::MEDIUM_IMPACT);
+            // The flight ends above the seat; set the guest down on the stage so its navigation
+            // can take it from there.
+            if (_matchArea) {
+                engine::Tweens::Kill(&_grabbedNPC->transform(), true);
+                engine::Vector3 landed = _grabbedNPC->transform().position();
+                landed.y = _matchArea->transform().position().y;
+                _grabbedNPC->transform().position(landed);
+            }
             DropGrabbedNPC(true);
             _NPCGetUpAnimTime = 1.0f;
         }

@@ -165,11 +165,14 @@ TEST_F(PlayerGrabTest, GrabLiftsTheGuestReleasesItAQuarterSecondLaterAndThrowsIt
     runtime.StepSeconds(0.2, kFrame);
     EXPECT_GT(player->_throwAnimTime, 0.0f);
     EXPECT_TRUE(guest->_inMatchArea);
-    runtime.StepSeconds(1.0, kFrame);
+    // Halfway through the flight: above the seat's line, on its way to 6 units over seat A.
+    runtime.StepSeconds(0.5, kFrame);
+    EXPECT_GT(guest->transform().position().y, stage->transform().position().y + 4.0f);
+    runtime.StepSeconds(0.5, kFrame);
     const Vector3 seatA = stage->_matchPointA->transform().position();
     EXPECT_NEAR(guest->transform().position().x, seatA.x, 0.01f);
     EXPECT_NEAR(guest->transform().position().z, seatA.z, 0.01f);
-    EXPECT_NEAR(guest->transform().position().y, stage->transform().position().y + 6.0f, 0.01f);
+    EXPECT_NEAR(guest->transform().position().y, stage->transform().position().y, 0.01f) << "set down on the stage";
     EXPECT_GT(player->_NPCGetUpAnimTime, 0.0f);
 
     // It gets up 2 s after landing, claims seat A and the character's hands are free.
