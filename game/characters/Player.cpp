@@ -158,6 +158,7 @@ void Player::Init() {
 }
 
 void Player::Start() {
+    InitInventoryLayer();
     Load();
     SaveOnInventoryChanges();  // after loading, so the load itself saves nothing
     StartCoroutine(Autosave());

@@ -221,5 +221,7 @@ private:
     [[nodiscard]] static engine::Vector3 IslandDirection(PlayerIslandLocation location, bool diagonal);
     void FallCheck();
     void SaveOnInventoryChanges();
+    /// Hands the storage to the inventory HUD layer when that layer is registered.
+    void InitInventoryLayer();
     void FaceStage();
 };

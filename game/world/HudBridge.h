@@ -1,0 +1,71 @@
+#pragma once
+// The calls quest givers, the shop and the exhibits make into the HUD layers, speech bubbles,
+// coin bursts and world items, gathered in one place while those classes are still being
+// built. Each call has a working stand-in: panels and buttons are found by object name, a coin
+// burst pays its coins at once, world items are plain objects, icons and particles are skipped.
+// Each call can be replaced as a whole (tests do, to watch them).
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "game/world/ItemStack.h"
+
+namespace engine {
+class Component;
+class SceneObject;
+class Sprite;
+class Transform;
+}  // namespace engine
+
+namespace Quests { struct QuestData; }
+
+class HudBridge {
+public:
+    /// Coins paid per coin of a burst; a burst pays whole coins.
+    static constexpr double GOLD_PER_COIN = 10.0;
+
+    struct CoinBurstRequest {
+        engine::SceneObject* prefab = nullptr;
+        engine::Vector3 position;
+        double gold = 0.0;
+        double goldPerCoin = GOLD_PER_COIN;
+        float scale = 1.0f;
+    };
+
+    struct Calls {
+        /// Shows or hides a named panel ("SellPanel", "QuestCompletePanel", "ConfirmPanel").
+        std::function<void(const std::string&, bool)> SetPanelShown;
+        /// Adds a listener to a named button's click ("SellButton", "ConfirmButton"); 0 when absent.
+        std::function<engine::EventToken(const std::string&, std::function<void()>)> AddButtonListener;
+        std::function<void(const std::string&, engine::EventToken)> RemoveButtonListener;
+        /// A coin burst with auto-collect on and no delay; 0 gold or less pays nothing.
+        std::function<void(const CoinBurstRequest&)> CoinBurst;
+        /// Flies `count` icons of a kind from one object to another.
+        std::function<void(std::shared_ptr<engine::Sprite>, engine::Transform*, engine::Transform*, int)> ItemCollectEffect;
+        std::function<void(bool)> SetCelebrationParticles;
+
+        /// A speech bubble showing a quest's request, hidden, and whether it is hidden.
+        std::function<void(engine::Component*, const Quests::QuestData&, const std::vector<Inventory::ItemStack>&, int, int, bool)>
+            ShowRequest;
+        std::function<void(engine::Component*)> HideBubble;
+        std::function<bool(engine::Component*)> IsBubbleHidden;
+        /// True while a quest-complete sequence runs: every bubble stays hidden.
+        bool hideAllBubbles = false;
+
+        /// A world item of a kind, its collider off; null when it cannot be made.
+        std::function<engine::SceneObject*(Inventory::InventoryItemData*, int, const engine::Vector3&, const engine::Quaternion&)>
+            CreateWorldItem;
+
+    };
+
+    /// The current calls; stand-ins until replaced.
+    static Calls& Get();
+
+    /// Puts every call back to its stand-in.
+    static void UseStandIns();
+};

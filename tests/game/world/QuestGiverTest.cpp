@@ -1,0 +1,286 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/characters/Player.h"
+#include "game/world/CurrencyController.h"
+#include "game/world/LevelChunk.h"
+#include "game/world/QuestGiver.h"
+#include "game/world/QuestLine.h"
+#include "tests/game/world/QuestTestSupport.h"
+#include "tests/game/world/TileTestSupport.h"
+#include "tests/game/world/WorldTestSupport.h"
+#include "tests/support/GameTest.h"
+
+using Inventory::InventoryItemData;
+using Inventory::ItemStack;
+using Quests::QuestData;
+using Quests::QuestGiver;
+using Quests::QuestLine;
+using Quests::QuestType;
+
+namespace {
+
+class QuestGiverTest : public worldtest::WorldTest {
+protected:
+    questtest::HudRecord hud;
+    InventoryItemData* fish = questtest::MakeKind("Fish", 5);
+    Inventory::InventoryStorage* storage = nullptr;
+    engine::Button* sellButton = nullptr;
+    engine::Button* confirmButton = nullptr;
+
+    void SetUp() override {
+        WorldTest::SetUp();
+        hud.Install();
+        // The character, holding its storage.
+        auto* character = engine::SceneObject::Create("Character");
+        character->SetActive(false);
+        storage = character->AddComponent<Inventory::InventoryStorage>();
+        storage->_storageSize = 4;
+        character->AddComponent<Player>()->_inventoryStorage = storage;
+        character->SetActive(true);
+        sellButton = engine::SceneObject::Create("SellButton")->AddComponent<engine::Button>();
+        confirmButton = engine::SceneObject::Create("ConfirmButton")->AddComponent<engine::Button>();
+        runtime.StepFrames(1);
+    }
+
+    static QuestData Quest(QuestType type, int count, int reward = 0, float multiplier = 2.0f) {
+        QuestData quest;
+        quest.questType = type;
+        quest.itemRequests = {{nullptr, count}};
+        quest.rewardCoin = reward;
+        quest.saleMultiplierCoin = multiplier;
+        return quest;
+    }
+
+    /// A giver with its own line, running its first quest.
+    QuestGiver* MakeGiver(std::vector<QuestData> quests, const std::string& id = "Giver") {
+        for (QuestData& quest : quests) {
+            for (ItemStack& request : quest.itemRequests) request.itemData = fish;
+        }
+        auto* object = engine::SceneObject::Create(id);
+        object->SetActive(false);
+        auto* line = object->AddComponent<QuestLine>();
+        line->_id = id;
+        line->_quests = std::move(quests);
+        auto* giver = object->AddComponent<QuestGiver>();
+        giver->_questLine = line;
+        object->SetActive(true);
+        runtime.StepFrames(1);
+        return giver;
+    }
+};
+
+TEST_F(QuestGiverTest, HandInsPayTheirValueTimesTheMultiplierAndFlyAtMostThirtyIcons) {
+    QuestGiver* giver = MakeGiver({Quest(QuestType::PartialSubmit, 100)});
+    storage->Modify(fish, 4);
+    giver->Sell();
+    storage->Modify(fish, 50);
+    giver->Sell();
+    EXPECT_EQ(hud.bursts, (std::vector<double>{40.0, 500.0}));
+    EXPECT_EQ(hud.icons, (std::vector<int>{4, 30}));
+    EXPECT_EQ(hud.burstRequests[0].goldPerCoin, 10.0);
+    EXPECT_EQ(hud.burstRequests[0].position, giver->transform().position());
+}
+
+TEST_F(QuestGiverTest, EachCompletionPathEndsAsItsRewardSays) {
+    struct Path {
+        const char* name;
+        bool tiles, structure;
+        std::vector<std::string> calls;  // after the reward burst
+    };
+    const std::vector<Path> paths = {
+        {"tiles", true, false, {"particles on", "+QuestCompletePanel", "+ConfirmPanel"}},
+        {"structure", false, true, {"particles on", "+QuestCompletePanel", "+ConfirmPanel"}},
+        {"none", false, false, {}},
+    };
+    int row = 0;
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        hud.calls.clear();
+        ++row;
+        auto tileA = worldtest::MakeTile("TileA", 1, row, 500);
+        auto tileB = worldtest::MakeTile("TileB", 2, row, 500);
+        worldtest::Wake(tileA);
+        worldtest::Wake(tileB);
+        auto* structure = engine::SceneObject::Create("Statue");
+        structure->transform().localScale(engine::Vector3(2.0f, 2.0f, 2.0f));
+        structure->SetActive(false);
+        QuestData quest = Quest(QuestType::FullSubmit, 2, 75);
+        if (path.tiles) quest.rewardChunks = {tileA.chunk, tileB.chunk};
+        if (path.structure) quest.rewardStructure = structure;
+        QuestGiver* giver = MakeGiver({quest}, std::string("Giver") + path.name);
+        storage->Modify(fish, 2);
+        giver->Sell();
+        // A full hand-in pays nothing itself; the reward is paid at once.
+        EXPECT_EQ(hud.calls, (std::vector<std::string>{"burst 0", "burst 75"}));
+        EXPECT_TRUE(HudBridge::Get().hideAllBubbles);
+        hud.calls.clear();
+
+        runtime.StepSeconds(2.9);
+        EXPECT_FALSE(tileA.chunk->_pIsUnLocked());
+        EXPECT_FALSE(structure->activeSelf());
+        runtime.StepSeconds(0.2);  // 3 s after completion
+        EXPECT_EQ(tileA.chunk->_pIsUnLocked() && tileB.chunk->_pIsUnLocked(), path.tiles);
+        EXPECT_EQ(structure->activeSelf(), path.structure);
+        EXPECT_TRUE(hud.calls.empty());
+        runtime.StepSeconds(1.0);
+        EXPECT_EQ(hud.calls, path.calls);
+        EXPECT_EQ(HudBridge::Get().hideAllBubbles, !path.calls.empty());
+
+        if (!path.calls.empty()) {
+            hud.calls.clear();
+            confirmButton->Press();
+            EXPECT_EQ(hud.calls, (std::vector<std::string>{"particles off", "-QuestCompletePanel", "-ConfirmPanel"}));
+            EXPECT_FALSE(HudBridge::Get().hideAllBubbles);
+            hud.calls.clear();
+            confirmButton->Press();  // the button no longer carries this giver
+            EXPECT_TRUE(hud.calls.empty());
+        }
+        if (path.structure) EXPECT_EQ(structure->transform().localScale(), engine::Vector3(2.0f, 2.0f, 2.0f));  // grew from nothing
+        engine::Destroy(&giver->sceneObject());
+        runtime.StepFrames(1);
+    }
+}
+
+TEST_F(QuestGiverTest, ADestroyedGiverStopsItsCompletionSequence) {
+    auto tile = worldtest::MakeTile("Tile", 1, 0, 500);
+    worldtest::Wake(tile);
+    QuestData quest = Quest(QuestType::FullSubmit, 1, 20);
+    quest.rewardChunks = {tile.chunk};
+    QuestGiver* giver = MakeGiver({quest, Quest(QuestType::Sell, 1)});
+    storage->Modify(fish, 1);
+    giver->Sell();
+    EXPECT_GT(giver->PendingSteps(), 0u);
+    engine::Destroy(&giver->sceneObject());
+    runtime.StepSeconds(5.0);
+    EXPECT_FALSE(tile.chunk->_pIsUnLocked());
+    EXPECT_EQ(hud.panels, std::vector<std::string>{});
+}
+
+TEST_F(QuestGiverTest, TheSellButtonHandsInForEveryGiverWhoseZoneTheCharacterIsIn) {
+    QuestGiver* first = MakeGiver({Quest(QuestType::Sell, 1, 0, 1.0f)}, "First");
+    QuestGiver* second = MakeGiver({Quest(QuestType::PartialSubmit, 3, 0, 3.0f)}, "Second");
+    first->OnInteractEnter({});
+    first->OnInteractEnter({});  // a second contact does not bind it twice
+    second->OnInteractEnter({});
+    storage->Modify(fish, 2);
+
+    first->OnInteractStay({});
+    EXPECT_EQ(hud.panels.back(), "+SellPanel");
+    sellButton->Press();
+    // In the order the listeners were added: the sell quest takes both fish first.
+    EXPECT_EQ(hud.bursts, (std::vector<double>{10.0}));
+
+    storage->Modify(fish, 2);
+    first->OnInteractExit({});
+    EXPECT_EQ(hud.panels.back(), "-SellPanel");
+    sellButton->Press();
+    EXPECT_EQ(hud.bursts, (std::vector<double>{10.0, 30.0}));
+
+    second->OnInteractExit({});
+    storage->Modify(fish, 2);
+    second->OnInteractStay({});
+    sellButton->Press();
+    EXPECT_EQ(hud.bursts.size(), 2u);
+    EXPECT_EQ(storage->GetItemCount(fish), 2);
+}
+
+TEST_F(QuestGiverTest, TheIndicatorFadesInWhileAQuestRunsAndTheBubbleIsHidden) {
+    QuestGiver* giver = MakeGiver({Quest(QuestType::PartialSubmit, 3)});
+    auto* bubble = engine::SceneObject::Create("Bubble");
+    bubble->SetActive(false);
+    giver->_speechBubble = &bubble->transform();
+    giver->_questAvailableIndicator = engine::SceneObject::Create("Indicator")->AddComponent<engine::CanvasGroup>();
+    giver->_questAvailableIndicator->alpha(0.0f);
+    runtime.StepSeconds(0.1);
+    EXPECT_NEAR(giver->_questAvailableIndicator->alpha(), 0.5f, 0.05f);
+    runtime.StepSeconds(0.2);
+    EXPECT_EQ(giver->_questAvailableIndicator->alpha(), 1.0f);
+    HudBridge::UseStandIns();
+    giver->OnAttentionStay({});  // the bubble shows the request
+    EXPECT_TRUE(bubble->activeSelf());
+    runtime.StepSeconds(0.3);
+    EXPECT_EQ(giver->_questAvailableIndicator->alpha(), 0.0f);
+}
+
+// The shipped hub: the character carries the first quest's items to the giver, the giver's
+// interaction zone offers the hand-in and binds the sell button, a press hands the items in, and
+// the character is paid.
+class QuestGiverSceneTest : public isletest::GameTest {};
+
+TEST_F(QuestGiverSceneTest, TheFirstQuestOfTheHubGiverIsHandedInAndPaid) {
+    // Watch the sell panel and the sell button's listeners; everything else stays as shipped.
+    std::vector<std::string> panels;
+    std::function<void()> sellListener;
+    HudBridge::Calls& hud = HudBridge::Get();
+    hud.SetPanelShown = [&](const std::string& name, bool shown) { panels.push_back((shown ? "+" : "-") + name); };
+    hud.AddButtonListener = [&](const std::string& name, std::function<void()> listener) -> engine::EventToken {
+        if (name == "SellButton") sellListener = std::move(listener);
+        return 1;
+    };
+    hud.RemoveButtonListener = [&](const std::string& name, engine::EventToken) {
+        if (name == "SellButton") sellListener = nullptr;
+    };
+
+    LoadScene("Game");
+    engine::SceneObject* giverObject = Find("QuestGiver");
+    ASSERT_NE(giverObject, nullptr);
+    auto* giver = giverObject->GetComponent<QuestGiver>();
+    ASSERT_NE(giver, nullptr);
+    QuestLine* line = giver->_questLine.get();
+    ASSERT_NE(line, nullptr);
+    Seconds(line->startDelay + 0.2);
+    ASSERT_TRUE(line->GetCurrentQuest().first);
+    const QuestData first = line->GetCurrentQuest().second;
+    ASSERT_EQ(first.questType, QuestType::FullSubmit);
+    ASSERT_FALSE(first.itemRequests.empty());
+    ASSERT_FALSE(first.rewardChunks.empty());
+    ASSERT_NE(first.rewardChunks[0].get(), nullptr);
+
+    Inventory::InventoryStorage* carried = Player::GetInventoryStorage();
+    ASSERT_NE(carried, nullptr);
+    for (const ItemStack& request : first.itemRequests) {
+        ASSERT_NE(request.itemData.get(), nullptr);
+        carried->Modify(request.itemData.get(), request.stack);
+    }
+    const double before = CurrencyController::_pMoney();
+
+    engine::Transform* character = Player::GetTransform();
+    ASSERT_NE(character, nullptr);
+    const engine::Vector3 target = giverObject->transform().position();
+    for (int frame = 0; frame < 600; ++frame) {
+        engine::Vector3 to = target - character->position();
+        to.y = 0.0f;
+        if (to.magnitude() < 1.5f) break;
+        // The joystick's drag in pixels: screen up is world forward.
+        const engine::Vector3 way = to.normalized() * Player::MAX_PIXEL_DISTANCE;
+        Player::UpdateMoveDirection(engine::Vector3(way.x, way.z, 0.0f));
+        Frames(1);
+    }
+    Player::UpdateMoveDirection(engine::Vector3(0.0f, 0.0f, 0.0f));
+    Frames(5);
+    ASSERT_TRUE(sellListener) << "the interaction zone did not bind the sell button; the character is at "
+                              << character->position().x << ", " << character->position().z;
+    ASSERT_FALSE(panels.empty());
+    EXPECT_EQ(panels.back(), "+SellPanel");
+
+    sellListener();
+    for (const ItemStack& request : first.itemRequests) EXPECT_EQ(carried->GetItemCount(request.itemData.get()), 0);
+    EXPECT_FALSE(line->GetCurrentQuest().first);
+    Frames(5);
+    EXPECT_EQ(panels.back(), "-SellPanel");  // nothing more to hand in
+    EXPECT_GE(CurrencyController::_pMoney(), before + first.rewardCoin);
+    Seconds(4.5);
+    EXPECT_TRUE(first.rewardChunks[0]->_pIsUnLocked());
+    EXPECT_TRUE(line->GetCurrentQuest().first);  // the second quest has started
+    EXPECT_EQ(line->GetQuestNumber(), 1);
+}
+
+}  // namespace
