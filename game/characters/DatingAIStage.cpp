@@ -8,7 +8,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Template.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -27,6 +26,7 @@
 #include "game/characters/MovementAI.h"
 #include "game/characters/Player.h"
 #include "game/characters/Seat.h"
+#include "game/world/ParticleManager.h"
 #include "game/characters/MatchArea.h"
 #include "presentation/SoundFacade.h"
 
@@ -45,9 +45,6 @@ const char* BoolText(bool value) { return value ? "True" : "False"; }
 float Draw() { return std::min(engine::Random::value(), 0.99999994f); }
 
 MatchArea* Stage() { return engine::FindObjectOfType<MatchArea>(); }
-
-// The effect templates of the club's reactions (data under Effects/; none while they are missing).
-engine::Template* Effect(std::string_view name) { return engine::Resources::LoadTemplate("Effects/" + std::string(name)); }
 
 // Effects that the code removes get `lifetime`; the others end by themselves.
 void SpawnEffect(engine::Template* effect, const engine::Vector3& position, const engine::Quaternion& rotation,
@@ -179,7 +176,7 @@ void DatingAI::DOMatchAnimation(bool leftPerson) {
                 if (partner != nullptr) {
                     partner->ShrinkHead();
                     if (partner->_headBone) {
-                        SpawnEffect(Effect("DemonZap"), partner->_headBone->position(),
+                        SpawnEffect(ParticleManager::Get_DemonZappFX(), partner->_headBone->position(),
                                     engine::Quaternion::Euler(0.0f, 90.0f, 0.0f), 4.0f);
                     }
                 }
@@ -344,7 +341,7 @@ void DatingAI::Kiss() {
 
 void DatingAI::LovedUp() {
     const float scale = 0.382f + 0.618f * (Draw() + Draw());
-    SpawnEffect(Effect("FloatingSmileHearts"), transform().position(), engine::Quaternion::identity(),
+    SpawnEffect(ParticleManager::Get_FloatingSmileHeartsFX(), transform().position(), engine::Quaternion::identity(),
                 4.0f, &transform(), scale);
     if (!_planLeavingRoute) return;
     WalkToExit();
@@ -352,8 +349,8 @@ void DatingAI::LovedUp() {
 }
 
 void DatingAI::NoLoveMatch() {
-    engine::Template* faces = Effect("FloatingSadFaces");
-    if (_rejector) faces = _isDemon ? Effect("FloatingDevilFaces") : Effect("MultiFaces");
+    engine::Template* faces = ParticleManager::Get_FloatingSadFacesFX();
+    if (_rejector) faces = _isDemon ? ParticleManager::Get_FloatingDevilFacesFX() : ParticleManager::Get_MultiFacesFX();
     SpawnEffect(faces, transform().position(), engine::Quaternion::identity(), 4.0f, &transform());
     if (!_planLeavingRoute) return;
     WalkToExit();
@@ -375,9 +372,9 @@ void DatingAI::MatchedLoveHeart() {
     if (!_matchPartner) return;
     const engine::Vector3 mid =
         (transform().position() + _matchPartner->transform().position()) * 0.5f + engine::Vector3::up() * 1.5f;
-    SpawnEffect(Effect("SingleLoveHeart"), mid + engine::Vector3::up() * 3.382f + engine::Vector3::back() * 0.5f,
+    SpawnEffect(ParticleManager::Get_SingleLoveHeartFX(), mid + engine::Vector3::up() * 3.382f + engine::Vector3::back() * 0.5f,
                 engine::Quaternion::identity(), 0.0f);
-    SpawnEffect(Effect("LoveGlint"), mid, engine::Quaternion::identity(), 0.0f);
+    SpawnEffect(ParticleManager::Get_LoveGlintFX(), mid, engine::Quaternion::identity(), 0.0f);
 }
 
 void DatingAI::OnExitClub() {

@@ -8,6 +8,10 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Format.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Template.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -25,6 +29,7 @@
 #include "game/characters/Seat.h"
 #include "game/characters/MatchArea.h"
 #include "game/characters/Player.h"
+#include "game/world/ParticleManager.h"
 #include "game/world/Tutorial.h"
 #include "presentation/FadeMaterial.h"
 #include "presentation/SoundFacade.h"
@@ -53,6 +58,12 @@ constexpr float kThrowJumpPower = 2.618f;
 constexpr int kThrowJumps = 2;
 constexpr float kFirstThrowCameraHold = 2.25f;
 constexpr float kPairCameraHold = 99999.0f;
+
+void SpawnEffect(engine::Template* effect, const engine::Vector3& position, const engine::Quaternion& rotation,
+                 float lifetime) {
+    if (effect == nullptr) return;
+    if (engine::SceneObject* object = engine::Instantiate(*effect, position, rotation)) engine::Destroy(object, lifetime);
+}
 
 void PlaySound(const char* group, engine::Transform* follow) {
     if (TavikEngine::SoundFacade* sound = TavikEngine::SoundFacade::_pInstance()) sound->PlayOneShotSFX(group, follow);
@@ -171,7 +182,15 @@ void Player::UpdateGrabNPCAnim(float deltaTime) {
     }
     if (_grabItemAnimTime > 0.0f) {
         _grabItemAnimTime -= deltaTime * kSettleRate;
-        if (_grabNPCObj && _grabItemAnimTime < 0.382f) _grabItemAnimTime = 0.0f;
+        if (_grabNPCObj && _grabItemAnimTime < 0.382f && _grabItemAnimTime != 0.0f) {
+            _grabItemAnimTime = 0.0f;
+            const float height = _characterController ? _characterController->height() : 2.0f;
+            engine::Vector3 facing = -transform().forward();
+            facing.y = 0.0f;
+            SpawnEffect(ParticleManager::Get_CollectItemFX(),
+                        transform().position() + transform().forward() + engine::Vector3::up() * (0.618f * height),
+                        engine::Quaternion::LookRotation(facing), 1.5f);
+        }
     }
 }
 
@@ -258,6 +277,8 @@ void Player::UpdateThrownNPCAnim(float deltaTime) {
         if (_grabbedNPC && _throwAnimTime < 0.0f) {
             _throwAnimTime = 0.0f;
             TavikEngine::HapticManager::DoHaptic(TavikEngine::eHapticType::MEDIUM_IMPACT);
+            SpawnEffect(ParticleManager::Get_ThrownImpactFX(), _grabbedNPC->transform().position(),
+                        engine::Quaternion::identity(), 4.0f);
             // The flight ends above the seat; set the guest down on the stage so its navigation
             // can take it from there.
             if (_matchArea) {
