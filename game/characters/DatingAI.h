@@ -170,6 +170,11 @@ public:
     void RestoreHeadSize();
     /// First afterglow call: off to the club's exit.
     void WalkToExit();
+    /// Ends the response: this guest's flags of the shared response, then its partner's.
+    void FinishMatchAnimation();
+    /// Clears both flags of the shared response; a non-NULL override becomes the shared one first.
+    void ClearMatchResponse(MatchResponseType overrideResponse = MatchResponseType::NULL_RESPONSE);
+    static void SetMatchResponse(MatchResponseType response) { _matchResponse = response; }
     /// Adds the stage responses' timed calls to the guest's registration.
     static void RegisterStageMethods(engine::TypeBuilder<DatingAI>& type);
 

@@ -269,6 +269,18 @@ void DatingAI::UpdateStageTimers(float deltaTime) {
         transform().localEulerAngles(euler);
         settleModel(180.0f);
     }
+    // The response ends once its clip has played through and the body is back in "Idle".
+    if (_animator) {
+        const bool inTransition = _animator->IsInTransition(0);
+        if (_checkForMatchAnimationEnd && !inTransition && _animator->GetCurrentAnimatorStateInfo(0).normalizedTime > 1.0f) {
+            _checkForMatchAnimationEnd = false;
+            _clearOnAnimationEnd = true;
+        }
+        if (_clearOnAnimationEnd && !inTransition && _animator->GetCurrentAnimatorStateInfo(0).IsName("Idle")) {
+            _clearOnAnimationEnd = false;
+            FinishMatchAnimation();
+        }
+    }
     if (_headBoneResizeAnimTime > 0.0f && _headBone) {
         _headBoneResizeAnimTime = std::max(0.0f, _headBoneResizeAnimTime - deltaTime * kHeadResizeRate);
         const float u = 1.0f - _headBoneResizeAnimTime;
@@ -276,6 +288,20 @@ void DatingAI::UpdateStageTimers(float deltaTime) {
                         0.18f * Easing::Ease(Easing::EaseType::EaseOutElastic, u, 1.0f, 1.0f, 0.0f);
         _headBone->localScale(_startHeadBoneScale * w + _targetHeadBoneScale * (1.0f - w));
     }
+}
+
+void DatingAI::FinishMatchAnimation() {
+    ClearMatchResponse();
+    if (_matchPartner) _matchPartner->ClearMatchResponse(_matchResponse);
+}
+
+void DatingAI::ClearMatchResponse(MatchResponseType overrideResponse) {
+    if (overrideResponse != MatchResponseType::NULL_RESPONSE) SetMatchResponse(overrideResponse);
+    std::string leftFlag;
+    std::string rightFlag;
+    if (!MatchArea::GetMatchAnimParams(_matchResponse, leftFlag, rightFlag)) return;
+    SetFlag(leftFlag, false);
+    SetFlag(rightFlag, false);
 }
 
 void DatingAI::Fart() {

@@ -198,6 +198,8 @@ protected:
     /// Per frame; an override must call this.
     void Update() override;
     void OnTriggerStay(engine::Collider& other) override;
+    /// Leaving a couple point drops its highlight (PlayerGrab.cpp).
+    void OnTriggerExit(engine::Collider& other) override;
 
 private:
     void UpdateCollectItemAnim(float deltaTime);

@@ -304,6 +304,14 @@ void Player::UpdateThrownNPCAnim(float deltaTime) {
     }
 }
 
+void Player::OnTriggerExit(engine::Collider& other) {
+    if (!other.CompareTag("CouplingPoint")) return;
+    Couple* couple = other.sceneObject().GetComponent<Couple>();
+    if (couple == nullptr) return;
+    if (IsHoldingNPC()) couple->SetHighlighted(false);
+    couple->SetPlayerFocus(false);
+}
+
 void Player::DropGrabbedNPC(bool activeNavAgent) {
     DatingAI* guest = _grabbedNPC.get();
     if (guest == nullptr) return;
