@@ -135,6 +135,20 @@ public:
     void HideInterest();
 
     // [SECTION] Thrown, stage and leaving (DatingAIStage.cpp) ---------------------------
+    /// The throw has started: leaves crowd reactions, decides or moves on the pair's choreography.
+    void ThrowToMatchArea();
+    /// End of the stage talk: frees the seat, keeping the height (VIP and bar hop to `leavePos`).
+    void LeaveSeatOnNaturalMatch(const engine::Vector3& leavePos);
+    /// Pairs this guest (the left person) with `partner` and starts both responses.
+    void DoLoveSequenceWithPartner(DatingAI& partner);
+    /// Faces the partner and plays the response; a positive `offset.x` makes the left person.
+    void DoLoveSequence(const engine::Vector3& offset);
+    void DOMatchAnimation(bool leftPerson);
+    void TurnToMatchPartner();
+    void TurnAwayFromMatchPartner();
+    void TurnToFaceExit();
+    /// Shrinks the head to 0.382 for 6 s.
+    void ShrinkHead();
     /// Walks out of the club; the first guest of a stage pair ends the matching freeze.
     void LeaveDatingArea();
     /// Reached the exit.
@@ -145,19 +159,6 @@ public:
     void SetTailVisible(bool enabled);
     /// Every tail bone's object and the tail object on or off.
     void SetTailActive(bool enabled);
-    /// The throw has started: leaves crowd reactions and decides or moves on the pair's choreography.
-    void ThrowToMatchArea();
-    /// The talk has ended: off the stage seat toward `leavePos`.
-    void LeaveSeatOnNaturalMatch(const engine::Vector3& leavePos);
-    /// Pairs this guest (the left person) with `partner` and starts both responses.
-    void DoLoveSequenceWithPartner(DatingAI& partner);
-    void DoLoveSequence(const engine::Vector3& offset);
-    void DOMatchAnimation(bool leftPerson);
-    void TurnToMatchPartner();
-    void TurnAwayFromMatchPartner();
-    void TurnToFaceExit();
-    /// The head shrinks to 0.382 for 6 s (the demon's zap).
-    void ShrinkHead();
     // Timed calls of the stage responses, by name.
     void Kiss();
     void LovedUp();
@@ -168,8 +169,6 @@ public:
     void ResetFart();
     void ResetVomit();
     void RestoreHeadSize();
-    /// First afterglow call: off to the club's exit.
-    void WalkToExit();
     /// Ends the response: this guest's flags of the shared response, then its partner's.
     void FinishMatchAnimation();
     /// Clears both flags of the shared response; a non-NULL override becomes the shared one first.
@@ -262,6 +261,8 @@ private:
     /// Stage timers of the thrown guest (DatingAIStage.cpp): partner and exit turns, head resize,
     /// response end.
     void UpdateStageTimers(float deltaTime);
+    /// Heads for the club exit and runs.
+    void WalkToExit();
 
     engine::EventToken _onMatchToken = 0;
     engine::Ref<Seat> _pendingSeat;

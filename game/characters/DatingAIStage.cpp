@@ -83,8 +83,7 @@ void DatingAI::RegisterStageMethods(engine::TypeBuilder<DatingAI>& type) {
         .Method("Fart", &DatingAI::Fart)
         .Method("ResetFart", &DatingAI::ResetFart)
         .Method("ResetVomit", &DatingAI::ResetVomit)
-        .Method("RestoreHeadSize", &DatingAI::RestoreHeadSize)
-        .Method("FindASeat", &DatingAI::FindASeat);
+        .Method("RestoreHeadSize", &DatingAI::RestoreHeadSize);
 }
 
 // [SECTION] Thrown ---------------------------------------------------------------------

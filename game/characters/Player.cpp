@@ -20,7 +20,6 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "presentation/HealthBar.h"
 #include "game/characters/CameraManager.h"
-#include "game/characters/DatingAI.h"
 #include "game/characters/MatchArea.h"
 #include "game/characters/OpponentManager.h"
 #include "game/world/InventoryStorage.h"
@@ -114,19 +113,6 @@ void Player::OnStopMovement() {
     if (player == nullptr) return;
     if (player->_navMeshAgent) player->_navMeshAgent->Warp(player->transform().position());
     if (player->_animator) player->_animator->SetBool("RUN", false);
-}
-
-bool Player::IsHoldingNPC() {
-    Player* player = _instance.get();
-    if (player == nullptr) return false;
-    if (player->_grabbedNPC) return true;
-    // Only a controller that has the lift gesture can be in it; asking others would warn.
-    engine::Animator* animator = player->_animator.get();
-    if (animator == nullptr) return false;
-    for (const auto& parameter : animator->parameters()) {
-        if (parameter.name == "LIFTING") return animator->GetBool("LIFTING");
-    }
-    return false;
 }
 
 void Player::AnimIdle() {

@@ -22,6 +22,7 @@ class SkinnedMeshRenderer;
 class Transform;
 }  // namespace engine
 
+class Couple;
 class DatingAI;
 class LevelChunk;
 class Couple;
@@ -79,8 +80,6 @@ public:
     [[nodiscard]] static engine::Vector3 GetRandomNavmeshPosition(const engine::Vector3& pos, float radius = 3.0f);
     /// Stops any scripted walk where the character stands and clears "RUN".
     static void OnStopMovement();
-    /// A guest is held, or the lift gesture ("LIFTING") still plays.
-    [[nodiscard]] static bool IsHoldingNPC();
     static void AnimIdle();
     static void AnimWin();
     static void AnimWave();
@@ -88,6 +87,8 @@ public:
     static void CollectItemFX(engine::SceneObject* item);
     /// The pickup in (or last in) the collect animation.
     [[nodiscard]] static engine::SceneObject* GetCollectItemObj();
+    /// A guest is held, or the character still lifts one.
+    [[nodiscard]] static bool IsHoldingNPC();
     /// The tile the human player stands in (the last one entered).
     [[nodiscard]] static LevelChunk* GetLevelChunk();
     /// The human player entered or left `chunk`.
@@ -150,8 +151,6 @@ public:
     engine::Ref<engine::SkinnedMeshRenderer> _skinnedMeshRend;
     std::shared_ptr<engine::Material> _mainMaterial;
     engine::Ref<MatchArea> _matchArea;
-    /// The grabbed guest, until it sits on the stage.
-    engine::Ref<DatingAI> _grabbedNPC;
     bool _hasRespawned = false;
     engine::Color _baseMainMaterialColor;
     float _hitTime = 0.0f;
@@ -174,6 +173,8 @@ public:
     float _collectItemAnimTime = 0.0f;
 
     // --- Grabbing and throwing guests (PlayerGrab.cpp) ---
+    /// The grabbed guest, until it sits on the stage.
+    engine::Ref<DatingAI> _grabbedNPC;
     engine::Ref<engine::SceneObject> _grabNPCObj;
     /// Lift, 1 -> 0 at 2.18 x _grabbedAngleDeltaFrac per second.
     float _grabNPCAnimTime = 0.0f;
@@ -203,6 +204,8 @@ protected:
 
 private:
     void UpdateCollectItemAnim(float deltaTime);
+    /// The registry's collect effect where the shrink ends, for 1.5 s.
+    void SpawnCollectEffect();
     // Grab steps, in the order the frame runs them.
     void SelectNPCToGrabUpdate();
     void GrabOnContact(engine::Collider& seatCollider);

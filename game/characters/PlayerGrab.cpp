@@ -71,6 +71,19 @@ void PlaySound(const char* group, engine::Transform* follow) {
 
 }  // namespace
 
+bool Player::IsHoldingNPC() {
+    Player* player = _instance.get();
+    if (player == nullptr) return false;
+    if (player->_grabbedNPC) return true;
+    // Only a controller that has the lift gesture can be in it; asking others would warn.
+    engine::Animator* animator = player->_animator.get();
+    if (animator == nullptr) return false;
+    for (const auto& parameter : animator->parameters()) {
+        if (parameter.name == "LIFTING") return animator->GetBool("LIFTING");
+    }
+    return false;
+}
+
 // [SECTION] Choosing and grabbing ------------------------------------------------------
 
 void Player::SelectNPCToGrabUpdate() {

@@ -1,8 +1,9 @@
 #pragma once
 // The calls quest givers, the shop and the exhibits make into the HUD layers, speech bubbles,
 // coin bursts and world items, gathered in one place while those classes are still being
-// built. Each call has a working stand-in: panels and buttons are found by object name, a coin
-// burst pays its coins at once, world items are plain objects, icons and particles are skipped.
+// built. Panels, buttons, flying icons, celebrations and world items go to the HUD layers and
+// the world-item class where they exist; each call keeps a working stand-in for scenes without
+// them: panels and buttons found by object name, a coin burst paying its coins at once.
 // Each call can be replaced as a whole (tests do, to watch them).
 
 #include <functional>
