@@ -174,6 +174,18 @@ public:
     /// Clears both flags of the shared response; a non-NULL override becomes the shared one first.
     void ClearMatchResponse(MatchResponseType overrideResponse = MatchResponseType::NULL_RESPONSE);
     static void SetMatchResponse(MatchResponseType response) { _matchResponse = response; }
+    // The older response flow (only the character's old merge flow calls it) and helpers
+    // nothing calls.
+    /// "SittingRejectionSlap" when male to female, else "SittingRejection".
+    void AnimRejection(bool maleToFemale);
+    /// Falls off the seat, is slapped away 0.5 s later and looks for a seat 3 s later.
+    void DoRejectionSequence();
+    void OnSlapped();
+    void KnockedBackLeft();
+    void KnockedBackRight();
+    /// The first scene object tagged "SeatEmpty", or null.
+    [[nodiscard]] static engine::SceneObject* FindEmptySeat();
+    void ClearParticleSpawners() { _doFart = false; }
     /// Adds the stage responses' timed calls to the guest's registration.
     static void RegisterStageMethods(engine::TypeBuilder<DatingAI>& type);
 

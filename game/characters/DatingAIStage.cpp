@@ -26,6 +26,7 @@
 #include "game/characters/MovementAI.h"
 #include "game/characters/Player.h"
 #include "game/characters/Seat.h"
+#include "game/world/LevelController.h"
 #include "game/world/ParticleManager.h"
 #include "game/characters/MatchArea.h"
 #include "presentation/SoundFacade.h"
@@ -83,7 +84,8 @@ void DatingAI::RegisterStageMethods(engine::TypeBuilder<DatingAI>& type) {
         .Method("Fart", &DatingAI::Fart)
         .Method("ResetFart", &DatingAI::ResetFart)
         .Method("ResetVomit", &DatingAI::ResetVomit)
-        .Method("RestoreHeadSize", &DatingAI::RestoreHeadSize);
+        .Method("RestoreHeadSize", &DatingAI::RestoreHeadSize)
+        .Method("OnSlapped", &DatingAI::OnSlapped);
 }
 
 // [SECTION] Thrown ---------------------------------------------------------------------
@@ -419,3 +421,36 @@ void DatingAI::RemoveSelf() {
 }
 
 void DatingAI::ResetCamera() { CameraManager::AUTO_RESET_CAMERA = true; }
+
+// [SECTION] Older response flow --------------------------------------------------------
+
+void DatingAI::AnimRejection(bool maleToFemale) {
+    if (_animator) _animator->Play(maleToFemale ? "SittingRejectionSlap" : "SittingRejection");
+}
+
+void DatingAI::DoRejectionSequence() {
+    SetMyCouplePointAnimState(false);
+    if (_animator) _animator->Play("Fall");
+    Invoke("OnSlapped", 0.5f);
+    Invoke("FindASeat", 3.0f);
+}
+
+void DatingAI::OnSlapped() {
+    engine::Vector3 target = transform().position() + engine::Vector3::forward() * (15.0f * 0.75f);
+    target.y = LevelController::LEVEL_FLOOR_HEIGHT;
+    engine::DOJump(transform(), target, 3.0f, 3, 1.25f);
+    if (_movement) _movement->WarpToPos(target);
+    PlaySound("Slap", &transform());
+}
+
+void DatingAI::KnockedBackLeft() {
+    CameraManager::SetSecondaryCamTarget(&transform(), 1.5f);
+    engine::DOJump(transform(), transform().position() + engine::Vector3::left() * 8.0f, 4.618f, 1, 2.0f);
+}
+
+void DatingAI::KnockedBackRight() {
+    CameraManager::SetSecondaryCamTarget(&transform(), 1.5f);
+    engine::DOJump(transform(), transform().position() + engine::Vector3::right() * 8.0f, 4.618f, 1, 2.0f);
+}
+
+engine::SceneObject* DatingAI::FindEmptySeat() { return engine::SceneObject::FindWithTag("SeatEmpty"); }

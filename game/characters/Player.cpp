@@ -59,7 +59,8 @@ ISLE_REGISTER_TYPE(Player, "Player") {
         .Field("_cutSceneActive", &Player::_cutSceneActive)
         .Method("OnEnterChunk", &Player::OnEnterChunkMessage)
         .Method("OnExitChunk", &Player::OnExitChunkMessage)
-        .Method("Save", &Player::Save);
+        .Method("Save", &Player::Save)
+        .Method("SlapFX", &Player::SlapFX);
 }
 
 // [SECTION] Static accessors ------------------------------------------------------------

@@ -190,6 +190,13 @@ public:
     engine::Ref<Couple> _lastMergeAreaGrab;
     engine::Vector3 _grabbedHoldPos;
     engine::Vector3 _fxPos;
+    // The older merge flow: nothing sets these, so OldMatchingAnimFlow only drops the guest.
+    bool _mergedMatched = false;
+    engine::Ref<DatingAI> _mergePartnerNPC;
+    void OldMatchingAnimFlow();
+    void MatchFX(const engine::Vector3& pos);
+    void IncorrectMatchFX(const engine::Vector3& pos);
+    void SlapFX();
 
 protected:
     void Awake() override;

@@ -19,12 +19,14 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
 #include "game/characters/CameraManager.h"
 #include "game/characters/Couple.h"
+#include "game/characters/GuestManager.h"
 #include "game/characters/DatingAI.h"
 #include "game/characters/Seat.h"
 #include "game/characters/MatchArea.h"
@@ -59,10 +61,12 @@ constexpr int kThrowJumps = 2;
 constexpr float kFirstThrowCameraHold = 2.25f;
 constexpr float kPairCameraHold = 99999.0f;
 
+// Effects the code does not remove (lifetime 0) end by themselves.
 void SpawnEffect(engine::Template* effect, const engine::Vector3& position, const engine::Quaternion& rotation,
                  float lifetime) {
     if (effect == nullptr) return;
-    if (engine::SceneObject* object = engine::Instantiate(*effect, position, rotation)) engine::Destroy(object, lifetime);
+    engine::SceneObject* object = engine::Instantiate(*effect, position, rotation);
+    if (object != nullptr && lifetime > 0.0f) engine::Destroy(object, lifetime);
 }
 
 void PlaySound(const char* group, engine::Transform* follow) {
@@ -332,4 +336,63 @@ void Player::DropGrabbedNPC(bool activeNavAgent) {
     _grabNPCObj.reset();
     guest->transform().localEulerAngles({});
     guest->Released(activeNavAgent);
+}
+
+// [SECTION] Older merge flow -----------------------------------------------------------
+
+void Player::OldMatchingAnimFlow() {
+    engine::Camera* camera = engine::Camera::main();
+    const engine::Vector3 cameraForward = camera != nullptr ? camera->transform().forward() : engine::Vector3::forward();
+    DatingAI* held = _grabbedNPC.get();
+    DatingAI* partner = _mergePartnerNPC.get();
+    if (_mergedMatched && partner != nullptr) {
+        PlaySound("PositiveMatch", &transform());
+        MatchFX(partner->transform().position() - cameraForward);
+        if (Couple* couple = partner->GetCouplePoint()) couple->CoinExplode(GuestManager::COINS_PER_MATCH);
+        if (held != nullptr) {
+            partner->LeaveSeat(held->transform().position() + engine::Vector3::forward() * 2.618f);
+            held->DoLoveSequenceWithPartner(*partner);
+        }
+    } else if (partner != nullptr) {
+        PlaySound("NegativeMatch", &transform());
+        IncorrectMatchFX(partner->transform().position() - cameraForward * 0.382f);
+        DropGrabbedNPC(false);
+        if (held != nullptr) held->DoRejectionSequence();
+        partner->HideInterest();
+        partner->SetShowInterestCooldown(8.0f);
+        const bool boyToGirl = held != nullptr && held->sceneObject().name().find("Boy") != std::string::npos &&
+                               partner->sceneObject().name().find("Girl") != std::string::npos;
+        partner->AnimRejection(boyToGirl);
+    } else {
+        DropGrabbedNPC(false);
+    }
+    if (_mergedMatched) {
+        if (held != nullptr) held->LeaveDatingArea();
+        if (partner != nullptr) partner->LeaveDatingArea();
+    }
+}
+
+void Player::MatchFX(const engine::Vector3& pos) {
+    const engine::Vector3 up = engine::Vector3::up();
+    const engine::Quaternion none = engine::Quaternion::identity();
+    const float height = _characterController ? _characterController->height() : 2.0f;
+    SpawnEffect(ParticleManager::Get_FloatingHeartsFX(), pos + up * (5.0f * 0.618f), none, 0.0f);
+    SpawnEffect(ParticleManager::Get_MatchCoupleFX(), pos + (up * 5.0f + engine::Vector3::back() * 2.0f) * 1.236f, none, 0.0f);
+    SpawnEffect(ParticleManager::Get_MatchCloudFX(), pos + (up * (3.0f * height) + engine::Vector3::forward() * 3.0f) * 0.618f,
+                none, 0.0f);
+}
+
+void Player::IncorrectMatchFX(const engine::Vector3& pos) {
+    const engine::Vector3 up = engine::Vector3::up();
+    const engine::Quaternion none = engine::Quaternion::identity();
+    SpawnEffect(ParticleManager::Get_FloatingSadFacesFX(), pos + up * (5.0f * 0.618f), none, 0.0f);
+    _fxPos = pos;
+    Invoke("SlapFX", 0.75f);
+    SpawnEffect(ParticleManager::Get_incorrectMatchImpactFX(), pos + (up * 5.0f + engine::Vector3::back() * 2.0f) * 1.236f,
+                none, 0.0f);
+}
+
+void Player::SlapFX() {
+    const engine::Vector3 offset = (engine::Vector3::up() * 5.0f + engine::Vector3::back() * 2.0f) * 1.236f;
+    SpawnEffect(ParticleManager::Get_FinalBlowHitFX(), _fxPos + offset, engine::Quaternion::identity(), 0.0f);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Invoker.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -207,6 +208,30 @@ TEST_F(PlayerGrabTest, WithNoFreeStageSeatTheGuestGoesBackToFindingASeatAndTheHa
     EXPECT_FLOAT_EQ(guest->transform().position().y, seatHeight) << "set down, not left hanging overhead";
     EXPECT_FALSE(guest->_seat) << "looking for a seat again";
     EXPECT_EQ(player->_grabCooldownTime, 0.0f) << "no throw, so no cooldown";
+}
+
+TEST_F(PlayerGrabTest, TheOlderMergeFlowDropsAHeldGuestAndSendsARejectedOneAway) {
+    engine::testing::TestRuntime runtime;
+    engine::Log::StartCapture();
+    Tutorial::COMPLETE = true;
+    AddFloor();
+    Player* player = AddPlayer();
+    DatingAI* guest = AddGrabbableGuestUnderfoot(true);
+    StepUntilGrabbed(runtime, *player);
+    ASSERT_EQ(player->_grabbedNPC.get(), guest);
+    runtime.StepSeconds(0.1, kFrame);
+
+    // Nothing sets a partner: the held guest is only put down.
+    player->OldMatchingAnimFlow();
+    EXPECT_FALSE(player->_grabNPCObj);
+
+    // With a partner and no match the held guest is slapped away and looks for a seat again.
+    DatingAI* partner = AddSeatedGuest("Partner", {3.0f, 1.0f, 3.0f}, false);
+    player->_mergePartnerNPC = partner;
+    player->OldMatchingAnimFlow();
+    EXPECT_TRUE(engine::Invoker::IsInvoking(*guest, "OnSlapped"));
+    EXPECT_TRUE(engine::Invoker::IsInvoking(*guest, "FindASeat"));
+    EXPECT_TRUE(engine::Invoker::IsInvoking(*player, "SlapFX"));
 }
 
 }  // namespace
