@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/AssetsFolder.h"
+#include "devtools/DebugLogSerializer.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
@@ -59,6 +60,10 @@ bool FindAssets(const Options& options) {
 bool StartUp(const Options& options) {
     if (!options.dataDir.empty()) engine::Application::persistentDataPath(options.dataDir);
     engine::Application::InstallQuitSignals();
+    // The log file of the run, in the data folder; its object outlives every scene load.
+    engine::SceneObject* log = engine::SceneObject::Create("DebugLogSerializer");
+    engine::DontDestroyOnLoad(log);
+    log->AddComponent<DebugLogSerializer>();
     const std::string store = engine::Application::persistentDataPath() + "/prefs.sqlite3";
     if (!engine::Prefs::Open(store)) {
         std::fprintf(stderr, "isleclub: progress can't be kept in %s; playing without saving\n", store.c_str());

@@ -59,17 +59,19 @@ void FileHelper::EnsureContainingDirectoryExists(const std::string& filePath) {
     }
 }
 
-void FileHelper::WriteTextFile(const std::string& filePath, std::string_view fileContents) {
+bool FileHelper::WriteTextFile(const std::string& filePath, std::string_view fileContents) {
     EnsureContainingDirectoryExists(filePath);
     if (!WriteAll(filePath, fileContents)) {
         engine::Log::Warning(std::string(LOG_TAG) + "WriteTextFile: Failed to write file:" + filePath);
+        return false;
     }
+    return true;
 }
 
-void FileHelper::WriteTextFile(const std::string& filePath, const std::vector<std::string>& fileLines) {
+bool FileHelper::WriteTextFile(const std::string& filePath, const std::vector<std::string>& fileLines) {
     std::string text;
     for (const std::string& line : fileLines) text += line + '\n';
-    WriteTextFile(filePath, text);
+    return WriteTextFile(filePath, text);
 }
 
 std::vector<FileHelper::Entry> FileHelper::ListDirectory(const fs::path& directory, bool wantDirectories) {

@@ -25,10 +25,10 @@ public:
     /// Creates the directory part of `filePath` with its parents; logs a warning on failure.
     static void EnsureContainingDirectoryExists(const std::string& filePath);
     /// Writes `fileContents` as UTF-8 (no byte-order mark), replacing the file; logs a warning
-    /// on failure.
-    static void WriteTextFile(const std::string& filePath, std::string_view fileContents);
+    /// on failure. True when the file was written.
+    static bool WriteTextFile(const std::string& filePath, std::string_view fileContents);
     /// Writes each line followed by a line feed.
-    static void WriteTextFile(const std::string& filePath, const std::vector<std::string>& fileLines);
+    static bool WriteTextFile(const std::string& filePath, const std::vector<std::string>& fileLines);
 
     /// Calls `action` for the files directly in `directory` (accepted by `match`, if given),
     /// in the order the file system lists them; nothing when it does not exist.

@@ -226,6 +226,8 @@ public:
     void Delete();
     /// Flips the key's lock.
     void ToggleLock();
+    /// The info area: the entry line, the value field, and "Set" and "Cancel".
+    void DrawInfoArea(const engine::GUIStyle& style);
 
     [[nodiscard]] const std::optional<std::string>& _pSerialized() const { return _serialized; }
     /// The value field's content; the GUI writes what the developer types.

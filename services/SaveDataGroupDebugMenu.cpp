@@ -1,6 +1,9 @@
 // The debug pages of a save-data group and of one of its keys.
 
 #include "devtools/menu/TavikDebugMenuButton.h"
+#include "engine/gui/GUI.h"
+#include "engine/gui/GUILayout.h"
+#include "engine/gui/GUISkin.h"
 #include "services/SaveDataGroup.h"
 
 namespace TavikEngine::SaveData {
@@ -39,12 +42,26 @@ void SaveDataGroup::DebugMenu::AddButtons() {
 
 SaveDataGroup::DebugMenu_Key::DebugMenu_Key(std::shared_ptr<SaveDataGroup> group, std::shared_ptr<KeyData> keyData)
     : TavikDebugMenu(keyData->_key), _group(std::move(group)), _keyData(std::move(keyData)) {
-    // The value field and its "Set" / "Cancel" row are drawn by the GUI layer through
-    // _pSerialized, _valueStrInput, SetValue and ResetValueInput.
+    _drawInfoAreaGUI = [this](engine::Rect, const engine::GUIStyle& style) { DrawInfoArea(style); };
     AddButton(std::make_shared<TavikDebugMenuButton>(*this, std::string("Delete"), [this] { Delete(); }));
     AddButton(std::make_shared<TavikDebugMenuButton>(
         *this, TavikDebugMenuButton::TextProvider([this] { return std::string(_keyData->_isDebugLocked ? "Unlock" : "Lock"); }),
         [this] { ToggleLock(); }));
+}
+
+void SaveDataGroup::DebugMenu_Key::DrawInfoArea(const engine::GUIStyle& style) {
+    // The skin's controls at the info text's size, so the field is usable on a phone.
+    const engine::GUISkin& skin = *engine::GUI::skin();
+    engine::GUIStyle label = skin.label, field = skin.textField, button = skin.button;
+    label.fontSize = field.fontSize = button.fontSize = style.fontSize;
+    label.wordWrap = true;
+    engine::GUILayout::Label(engine::GUIContent(_serialized.value_or("")), label);
+    _valueStrInput = engine::GUILayout::TextField(_valueStrInput, field);
+    engine::GUILayout::BeginHorizontal();
+    const bool set = engine::GUILayout::Button(engine::GUIContent("Set"), button);
+    if (set) SetValue();
+    if (!set && engine::GUILayout::Button(engine::GUIContent("Cancel"), button)) ResetValueInput();
+    engine::GUILayout::EndHorizontal();
 }
 
 void SaveDataGroup::DebugMenu_Key::OnPreShow() {

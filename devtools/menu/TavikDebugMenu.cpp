@@ -4,6 +4,9 @@
 
 #include "devtools/menu/TavikDebugMenuButton.h"
 #include "devtools/menu/TavikDebugMenuManager.h"
+#include "engine/gui/GUI.h"
+#include "engine/gui/GUILayout.h"
+#include "engine/gui/GUISkin.h"
 
 namespace {
 constexpr int kDefaultColumns = 6;
@@ -127,7 +130,13 @@ void TavikDebugMenu::RefreshText() {
         _textContentRect = host->_pInfoTextDisplayArea();
         _textContentRect.width -= host->_pScrollBarWidth() + TavikDebugMenuManager::TEXT_AREA_PADDING;
     }
-    // The GUI layer sizes the rectangle to the measured text when it draws.
+    if (_hasTextDefined) {
+        const TavikDebugMenuManager* host = TavikDebugMenuManager::_pInstance();
+        const engine::GUIStyle& style = host ? host->_infoTextStyle : engine::GUI::skin()->label;
+        const engine::Vector2 size = style.CalcSize(engine::GUIContent(_debugText));
+        _textContentRect.width = size.x + 1.0f;
+        _textContentRect.height = size.y;
+    }
 }
 
 void TavikDebugMenu::RecalculateSizes() {
@@ -138,7 +147,47 @@ void TavikDebugMenu::RecalculateSizes() {
 }
 
 void TavikDebugMenu::OnGUI() {
+    const TavikDebugMenuManager* host = TavikDebugMenuManager::_pInstance();
+    if (!host) return;
+    // A button may pop or rebuild this page: it stays alive until the pass is drawn.
+    const std::shared_ptr<TavikDebugMenu> self = weak_from_this().lock();
+    engine::GUI::Label(host->_pMenuTitleArea(), engine::GUIContent(_debugMenuName), host->_titleTextStyle);
     DrawButtons();
     DrawInfoText();
     if (_continuouslyRefreshInfoText) RefreshText();
+}
+
+void TavikDebugMenu::DrawButtons() {
+    const TavikDebugMenuManager* host = TavikDebugMenuManager::_pInstance();
+    if (!host) return;
+    _buttonScrollPosition = engine::GUI::BeginScrollView(host->_pMenuButtonArea(), _buttonScrollPosition, _buttonRect);
+    engine::GUI::enabled(true);
+    // A snapshot: an action may add, remove or replace this page's buttons.
+    const std::vector<std::shared_ptr<TavikDebugMenuButton>> buttons = _debugMenuButtons;
+    for (std::size_t i = 0; i < buttons.size(); ++i) buttons[i]->OnGUI(static_cast<int>(i));
+    engine::GUI::enabled(false);
+    const engine::Color colour = engine::GUI::color();
+    engine::GUI::color(engine::Color(colour.r, colour.g, colour.b, 0.5f));
+    const int cells = _pColumnCount() * _pRowCount();
+    for (int i = static_cast<int>(buttons.size()); i < cells; ++i) {
+        engine::GUI::Button(host->GetButtonPosition(i, this), engine::GUIContent::none());
+    }
+    engine::GUI::color(colour);
+    engine::GUI::enabled(true);
+    engine::GUI::EndScrollView();
+}
+
+void TavikDebugMenu::DrawInfoText() {
+    const TavikDebugMenuManager* host = TavikDebugMenuManager::_pInstance();
+    if (!host) return;
+    engine::GUILayout::BeginArea(host->_pInfoTextDisplayArea());
+    _infoScrollPosition = engine::GUILayout::BeginScrollView(_infoScrollPosition);
+    if (_hasTextDefined) {
+        engine::GUILayout::Label(engine::GUIContent(_debugText), host->_infoTextStyle,
+                                 {engine::GUILayout::Width(_textContentRect.width), engine::GUILayout::Height(_textContentRect.height)});
+    } else if (_drawInfoAreaGUI) {
+        _drawInfoAreaGUI(_textContentRect, host->_infoTextStyle);
+    }
+    engine::GUILayout::EndScrollView();
+    engine::GUILayout::EndArea();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // One page of the on-device debug menu: a title, a grid of buttons whose first is always the
 // back button, and an info area filled by a text provider or drawn by a callback. Pages are
-// plain objects held by shared pointer; the host (TavikDebugMenuManager) keeps the open stack.
-// This is the page model; the immediate-mode drawing hooks in through OnGUI and its parts.
+// plain objects held by shared pointer; the host (TavikDebugMenuManager) keeps the open stack
+// and calls OnGUI of the top page in each immediate-mode pass.
 
 #include <functional>
 #include <memory>
@@ -98,7 +98,7 @@ public:
     engine::Event<TavikDebugMenu&> _onShown;
     engine::Event<TavikDebugMenu&> _onHidden;
 
-    // Drawing and layout; the immediate-mode GUI layer draws through these.
+    /// Draws the title, the button grid and the info area (the host calls it for the top page).
     virtual void OnGUI();
     /// Scroll positions back to zero, the text again, the button rectangle again.
     virtual void RecalculateSizes();
@@ -107,8 +107,10 @@ public:
     virtual void OnHidden() {}
     /// Runs the provider and sizes the info content rectangle.
     virtual void RefreshText();
-    virtual void DrawButtons() {}
-    virtual void DrawInfoText() {}
+    /// The buttons in their cells, then disabled half-opaque placeholders up to a full grid.
+    virtual void DrawButtons();
+    /// The info text in a scroll view, or the info-area callback when there is no text.
+    virtual void DrawInfoText();
 
 protected:
     std::string _debugMenuName;

@@ -2,6 +2,8 @@
 
 #include "devtools/menu/TavikDebugMenu.h"
 #include "devtools/menu/TavikDebugMenuManager.h"
+#include "engine/gui/GUI.h"
+#include "engine/gui/GUISkin.h"
 
 TavikDebugMenuButton::TavikDebugMenuButton(TavikDebugMenu& parentMenu, std::string buttonText, Action onPress)
     : _parentMenu(&parentMenu), _buttonId(parentMenu.GenerateButtonId()), _buttonText(std::move(buttonText)),
@@ -31,6 +33,14 @@ void TavikDebugMenuButton::Press() {
         if (TavikDebugMenuManager* host = TavikDebugMenuManager::_pInstance()) host->NavigateTo(_navigateToOnPress);
     }
     RefreshButtonText();
+}
+
+void TavikDebugMenuButton::OnGUI(int buttonIndex) {
+    const TavikDebugMenuManager* host = TavikDebugMenuManager::_pInstance();
+    if (!host) return;
+    const engine::Rect cell = host->GetButtonPosition(buttonIndex, _parentMenu);
+    if (engine::GUI::Button(cell, engine::GUIContent::none(), engine::GUI::skin()->button)) Press();
+    engine::GUI::Label(cell, engine::GUIContent(_buttonText), host->_buttonTextStyle);
 }
 
 std::string TavikDebugMenuButton::ToString() const { return _buttonId + " [TavikDebugMenuButton]"; }

@@ -38,6 +38,8 @@ public:
     void RefreshButtonText();
     /// What a click does: the action, else opening the target page; then the label again.
     void Press();
+    /// Draws the button in grid cell `buttonIndex` of its page; a click runs Press.
+    virtual void OnGUI(int buttonIndex);
     /// "<id> [TavikDebugMenuButton]".
     [[nodiscard]] virtual std::string ToString() const;
 

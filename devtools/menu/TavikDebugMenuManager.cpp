@@ -5,10 +5,16 @@
 
 #include "devtools/menu/TavikDebugMenu.h"
 #include "devtools/menu/TavikDebugMenuButton.h"
+#include "engine/base/Statics.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/base/Statics.h"
+#include "engine/core/Time.h"
 #include "engine/device/Device.h"
+#include "engine/gui/GUI.h"
+#include "engine/gui/GUISkin.h"
+#include "engine/gui/GuiFont.h"
+#include "engine/input/Input.h"
+#include "engine/render/Texture.h"
 
 namespace {
 
@@ -29,6 +35,16 @@ const bool s_registered = engine::Statics::Register([] {
     State().rootMenus.clear();
     State().onBuildMainMenu.Clear();
 });
+
+// Program wiring, not run state: kept across the statics reset.
+TavikDebugMenuManager::BuiltInPages& BuiltIns() {
+    static TavikDebugMenuManager::BuiltInPages builder;
+    return builder;
+}
+
+int ScaledFontSize(float screenHeight, float virtualHeight, float base) {
+    return static_cast<int>(std::floor(screenHeight / virtualHeight * base));
+}
 
 float ScreenWidth() { return static_cast<float>(engine::Screen::width()); }
 float ScreenHeight() { return static_cast<float>(engine::Screen::height()); }
@@ -80,7 +96,34 @@ void TavikDebugMenuManager::NavigateBack() {
 
 engine::Event<TavikDebugMenu&>& TavikDebugMenuManager::_pOnBuildMainMenu() { return State().onBuildMainMenu; }
 
+void TavikDebugMenuManager::SetBuiltInPages(BuiltInPages builder) { BuiltIns() = std::move(builder); }
+
+bool TavikDebugMenuManager::IsMenuLaunchInputHeld_TouchScreen() { return IsMenuLaunchInputHeld_TouchScreen(engine::Input::touchCount()); }
+
+bool TavikDebugMenuManager::IsMenuLaunchInputHeld_Keyboard() { return engine::Input::GetKey(engine::KeyCode::F12); }
+
 // ---- lifecycle ----
+
+TavikDebugMenuManager::TavikDebugMenuManager() {
+    // Base sizes for the 768-pixel virtual screen; light text on the dark veil.
+    _titleTextStyle.fontSize = 22;
+    _titleTextStyle.alignment = engine::TextAnchor::MiddleCenter;
+    _titleTextStyle.normal.textColor = engine::Color(1.0f, 0.85f, 0.3f, 1.0f);
+    _titleTextStyle.wordWrap = true;
+    _infoTextStyle.fontSize = 14;
+    _infoTextStyle.normal.textColor = engine::Color::white();
+    _infoTextStyle.wordWrap = true;
+    _infoTextStyle.richText = true;
+    _buttonTextStyle.fontSize = 13;
+    _buttonTextStyle.alignment = engine::TextAnchor::MiddleCenter;
+    _buttonTextStyle.normal.textColor = engine::Color::white();
+    _buttonTextStyle.wordWrap = true;
+    _buttonTextStyle.padding = engine::RectOffset(4, 4, 2, 2);
+    _debugMenuSkin = engine::GUISkin::CreateDefault();
+    _debugMenuSkin->name = "DebugMenuSkin";
+}
+
+TavikDebugMenuManager::~TavikDebugMenuManager() = default;
 
 void TavikDebugMenuManager::Awake() {
     if (State().instance && State().instance != this) {
@@ -94,8 +137,53 @@ void TavikDebugMenuManager::Awake() {
 
 void TavikDebugMenuManager::Start() {
     if (State().instance != this) return;
+    Initialise();
+}
+
+void TavikDebugMenuManager::Initialise() {
+    if (_initialised) return;
+    _initialised = true;
+    _monoSpaceFont = engine::GuiFont::CreateDynamicFontFromOSFont(MONOSPACE_FONT_NAME, _infoTextStyle.fontSize);
+    _infoTextStyle.font = _monoSpaceFont;
+    if (BuiltIns()) BuiltIns()(*this);
     (void)_pMainMenu();
+    _blackPixel = engine::Texture2D::Create(1, 1, "DebugMenuVeil");
+    _blackPixel->SetPixel(0, 0, engine::Color::black());
+    _blackPixel->Apply();
+    _titleTextFontHeight = static_cast<float>(_titleTextStyle.fontSize);
+    _infoTextFontHeight = static_cast<float>(_infoTextStyle.fontSize);
+    _buttonTextFont = static_cast<float>(_buttonTextStyle.fontSize);
     RecalculateMenuSizes();
+}
+
+void TavikDebugMenuManager::Update() {
+    if (State().instance != this) return;
+    // A desktop has no three fingers: F12 opens the menu at once.
+    if (_navigationStack.empty() && engine::Input::GetKeyDown(engine::KeyCode::F12)) {
+        OnShow();
+        return;
+    }
+    UpdateMenuTimer(engine::Time::unscaledDeltaTime(), IsMenuLaunchInputHeld_TouchScreen());
+}
+
+void TavikDebugMenuManager::OnGUI() {
+    if (State().instance != this || _navigationStack.empty()) return;
+    // The page may pop itself or rebuild the stack from a button: it stays alive while it draws.
+    const std::shared_ptr<TavikDebugMenu> top = _navigationStack.back();
+    const int depth = engine::GUI::depth();
+    engine::GUI::depth(-1000);  // in front of every other OnGUI
+    engine::Color colour = engine::GUI::color();
+    engine::GUI::color(engine::Color(colour.r, colour.g, colour.b, 0.75f));
+    engine::GUI::DrawTexture(engine::Rect(0.0f, 0.0f, ScreenWidth(), ScreenHeight()), _blackPixel.get());
+    engine::GUI::color(engine::Color(colour.r, colour.g, colour.b, 1.0f));
+    const std::shared_ptr<engine::GUISkin> previousSkin = engine::GUI::skin();
+    engine::GUI::skin(_debugMenuSkin);
+    engine::GUI::Box(_menuTitleArea, engine::GUIContent::none());
+    engine::GUI::Box(_menuInfoDisplayArea, engine::GUIContent::none());
+    engine::GUI::Box(_menuButtonArea, engine::GUIContent::none());
+    top->OnGUI();
+    engine::GUI::skin(previousSkin);
+    engine::GUI::depth(depth);
 }
 
 void TavikDebugMenuManager::OnDestroy() {
@@ -108,6 +196,8 @@ const std::shared_ptr<TavikDebugMenu>& TavikDebugMenuManager::_pMainMenu() {
     if (!_mainMenu) _mainMenu = std::make_shared<TavikDebugMenu>("MAIN DEBUG MENU");
     return _mainMenu;
 }
+
+void TavikDebugMenuManager::_pMainMenu(std::shared_ptr<TavikDebugMenu> mainMenu) { _mainMenu = std::move(mainMenu); }
 
 void TavikDebugMenuManager::NavigateTo(const std::shared_ptr<TavikDebugMenu>& newDebugMenu) {
     if (!newDebugMenu) return;
@@ -201,7 +291,22 @@ void TavikDebugMenuManager::RecalculateMenuSizes() {
     const auto pad = static_cast<float>(TEXT_AREA_PADDING);
     _infoTextDisplayArea = {_menuInfoDisplayArea.x + pad, _menuInfoDisplayArea.y + pad, _menuInfoDisplayArea.width - 2 * pad,
                             _menuInfoDisplayArea.height - 2 * pad};
-    // Font sizes and scroll-bar thickness follow in the GUI layer, from _pVirtualSizeScale.
+    const float h = ScreenHeight();
+    if (_titleTextFontHeight > 0) _titleTextStyle.fontSize = ScaledFontSize(h, _virtualScreenHeight, _titleTextFontHeight);
+    if (_infoTextFontHeight > 0) _infoTextStyle.fontSize = ScaledFontSize(h, _virtualScreenHeight, _infoTextFontHeight);
+    if (_buttonTextFont > 0) _buttonTextStyle.fontSize = ScaledFontSize(h, _virtualScreenHeight, _buttonTextFont);
+    if (_debugMenuSkin) {
+        const float bar = _pScrollBarWidth();
+        engine::GUISkin& skin = *_debugMenuSkin;
+        for (engine::GUIStyle* style : {&skin.verticalScrollbar, &skin.verticalScrollbarThumb, &skin.verticalSlider, &skin.verticalSliderThumb}) {
+            style->fixedWidth = bar;
+        }
+        for (engine::GUIStyle* style :
+             {&skin.horizontalScrollbar, &skin.horizontalScrollbarThumb, &skin.horizontalSlider, &skin.horizontalSliderThumb}) {
+            style->fixedHeight = bar;
+        }
+    }
+    // Copy: a page's layout may not change the stack, but a derived page might.
     auto stack = _navigationStack;
     for (const auto& page : stack) page->RecalculateSizes();
     _lastScreenWidth = ScreenWidth();

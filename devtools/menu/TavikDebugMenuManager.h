@@ -1,17 +1,26 @@
 #pragma once
 // The host of the on-device debug menu: the static list of root pages (open to registration
 // before any host exists), the stack of open pages, the screen layout of the title, info and
-// button areas, and the three-finger hold that opens the menu. This is the model; drawing the
-// top page in the immediate-mode pass belongs to the GUI layer.
+// button areas, and the three-finger hold (or F12 on a desktop) that opens the menu. In each
+// immediate-mode pass it draws the top page over a dark veil.
 
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <functional>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
+#include "engine/gui/GUIStyle.h"
 #include "engine/math/Rect.h"
+
+namespace engine {
+class GUISkin;
+class GuiFont;
+class Texture2D;
+}  // namespace engine
 
 class TavikDebugMenu;
 
@@ -38,6 +47,11 @@ public:
     /// Raised each time the main page is rebuilt, after its back button and before the root
     /// pages, so upper layers can add their own buttons (the profiler switch).
     static engine::Event<TavikDebugMenu&>& _pOnBuildMainMenu();
+    /// Builds the main page and the built-in root pages when a host starts: the upper
+    /// developer-tools library hands them in here, so this layer needs none of them. Set once
+    /// per program; without it the host makes a plain main page.
+    using BuiltInPages = std::function<void(TavikDebugMenuManager& host)>;
+    static void SetBuiltInPages(BuiltInPages builder);
 
     /// Pushes `newDebugMenu` and shows it; the page below is not told.
     void NavigateTo(const std::shared_ptr<TavikDebugMenu>& newDebugMenu);
@@ -54,15 +68,24 @@ public:
     [[nodiscard]] const std::vector<std::shared_ptr<TavikDebugMenu>>& _pNavigationStack() const { return _navigationStack; }
     /// The main page "MAIN DEBUG MENU", made on first use.
     [[nodiscard]] const std::shared_ptr<TavikDebugMenu>& _pMainMenu();
+    /// Replaces the main page (the built-in pages' builder does, at start).
+    void _pMainMenu(std::shared_ptr<TavikDebugMenu> mainMenu);
 
     /// Rebuilds the main page ("...", the upper layers' buttons, one per root page) and opens it.
     void OnShow();
+    /// The monospaced info font and the base font sizes, the built-in pages, the layout.
+    void Initialise();
     /// The per-frame hold logic: while closed, `realDeltaSeconds` adds to the hold time while
     /// `launchInputHeld`, which else restarts it; a hold longer than `_holdTimeToShowMenu` opens
     /// the menu. While open the timer stays 0 and a changed screen size re-lays out.
     void UpdateMenuTimer(float realDeltaSeconds, bool launchInputHeld);
     /// True when exactly three touches are on the screen.
     [[nodiscard]] static bool IsMenuLaunchInputHeld_TouchScreen(int touchCount) { return touchCount == 3; }
+    [[nodiscard]] static bool IsMenuLaunchInputHeld_TouchScreen();
+    /// True while F12 is held.
+    [[nodiscard]] static bool IsMenuLaunchInputHeld_Keyboard();
+    /// The hold so far, in real seconds.
+    [[nodiscard]] float _pMenuTimer() const { return _menuTimer; }
 
     // Layout, in screen pixels with y down.
     [[nodiscard]] int _pButtonColumnCountDefault() const { return _buttonColoumns; }
@@ -88,17 +111,30 @@ public:
 
     // Scene data (defaults as made in code).
     float _virtualScreenHeight = 768.0f;
-    engine::Rect _titleArea{0.0f, 0.0f, 1.0f, 0.1f};
-    engine::Rect _infoDisplayArea{0.0f, 0.1f, 1.0f, 0.45f};
+    engine::Rect _titleArea{0.0f, 0.0f, 1.0f, 0.06f};
+    engine::Rect _infoDisplayArea{0.0f, 0.06f, 1.0f, 0.49f};
     engine::Rect _buttonArea{0.0f, 0.55f, 1.0f, 0.45f};
     int _buttonColoumns = 6;
     int _buttonRows = 4;
     float _holdTimeToShowMenu = 1.0f;
     float _buttonSpacing = 5.0f;
     float _scrollBarWidth = 20.0f;
+    /// Text styles; their font sizes are for the virtual screen height and are scaled to the
+    /// real one at every layout. The info style's font becomes the monospaced one at start.
+    engine::GUIStyle _titleTextStyle{"DebugMenuTitle"};
+    engine::GUIStyle _infoTextStyle{"DebugMenuInfo"};
+    engine::GUIStyle _buttonTextStyle{"DebugMenuButton"};
+    /// Active while the menu draws: buttons, boxes, scroll bars.
+    std::shared_ptr<engine::GUISkin> _debugMenuSkin;
 
+    TavikDebugMenuManager();
+    ~TavikDebugMenuManager() override;
     void Awake() override;
     void Start() override;
+    /// The hold logic with this frame's real time and launch input.
+    void Update() override;
+    /// The veil, the three area boxes and the top page.
+    void OnGUI() override;
     void OnDestroy() override;
 
 private:
@@ -114,4 +150,10 @@ private:
     std::vector<std::shared_ptr<TavikDebugMenu>> _navigationStack;
     float _lastScreenWidth = -1.0f;
     float _lastScreenHeight = -1.0f;
+    std::shared_ptr<engine::GuiFont> _monoSpaceFont;
+    std::shared_ptr<engine::Texture2D> _blackPixel;
+    float _titleTextFontHeight = -1.0f;
+    float _infoTextFontHeight = -1.0f;
+    float _buttonTextFont = -1.0f;
+    bool _initialised = false;
 };

@@ -15,6 +15,7 @@ namespace {
 
 struct DeviceState {
     int graphicsMemory = 0;
+    GraphicsDeviceFacts graphics;
     std::string operatingSystem;
     int processorCount = 0;
     int memory = 0;
@@ -84,6 +85,9 @@ int SystemInfo::systemMemorySize() {
     if (pages <= 0 || pageSize <= 0) return 0;
     return static_cast<int>(static_cast<long long>(pages) * pageSize / (1024 * 1024));
 }
+
+const GraphicsDeviceFacts& SystemInfo::graphicsDevice() { return State().graphics; }
+void SystemInfo::SetGraphicsDevice(GraphicsDeviceFacts facts) { State().graphics = std::move(facts); }
 
 int SystemInfo::graphicsMemorySize() { return State().graphicsMemory; }
 void SystemInfo::SetGraphicsMemorySize(int megabytes) { State().graphicsMemory = megabytes; }

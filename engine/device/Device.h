@@ -9,8 +9,25 @@
 
 namespace engine {
 
+/// What the graphics device reports; the GL backend fills it in, headless runs keep the
+/// defaults (the null device).
+struct GraphicsDeviceFacts {
+    std::string name = "Null Device";
+    std::string vendor = "None";
+    std::string version = "None";
+    std::string type = "Null";      ///< The graphics interface: "OpenGLCore", or "Null" headless.
+    int id = 0;
+    int vendorId = 0;
+    int maxTextureSize = 0;         ///< [Units: px]
+    int renderTargetCount = 0;      ///< Colour targets one draw can write.
+    int shaderLevel = 0;            ///< The shading language version times ten (33 for GLSL 3.30).
+    bool supportsRenderTextures = false;
+};
+
 class SystemInfo {
 public:
+    [[nodiscard]] static const GraphicsDeviceFacts& graphicsDevice();
+    static void SetGraphicsDevice(GraphicsDeviceFacts facts);
     /// The operating system with its version, such as "Linux 6.1.0 Debian GNU/Linux 12".
     [[nodiscard]] static std::string operatingSystem();
     /// Logical processors.

@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/core/Log.h"
+#include "engine/device/Device.h"
 #include "engine/render/GLPrograms.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -113,6 +114,21 @@ GLBackend::GLBackend() {
     glGenVertexArrays(1, &_emptyVao);
     glFrontFace(GL_CW);  // front faces wind clockwise on screen
     glDepthFunc(GL_LEQUAL);
+    // What the developer tools' device page reports.
+    auto text = [](GLenum name) {
+        const auto* value = reinterpret_cast<const char*>(glGetString(name));
+        return std::string(value != nullptr ? value : "");
+    };
+    GraphicsDeviceFacts facts;
+    facts.name = text(GL_RENDERER);
+    facts.vendor = text(GL_VENDOR);
+    facts.version = "OpenGL " + text(GL_VERSION);
+    facts.type = "OpenGLCore";
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &facts.maxTextureSize);
+    glGetIntegerv(GL_MAX_DRAW_BUFFERS, &facts.renderTargetCount);
+    facts.shaderLevel = epoxy_gl_version();
+    facts.supportsRenderTextures = true;
+    SystemInfo::SetGraphicsDevice(std::move(facts));
 }
 
 GLBackend::~GLBackend() {

@@ -23,6 +23,19 @@ struct ParticleSystemFields {
             .Property<int>("maxParticles", [](const ParticleSystem& p) { return p._main.maxParticles; }, [](ParticleSystem& p, const int& v) { p._main.maxParticles = v; })
             .Property<bool>("playOnAwake", [](const ParticleSystem& p) { return p._main.playOnAwake; }, [](ParticleSystem& p, const bool& v) { p._main.playOnAwake = v; })
             .Property<float>("rateOverTime", [](const ParticleSystem& p) { return p._emission.rateOverTime; }, [](ParticleSystem& p, const float& v) { p._emission.rateOverTime = v; })
+            .Property<float>("startDelay", [](const ParticleSystem& p) { return p._main.startDelay; }, [](ParticleSystem& p, const float& v) { p._main.startDelay = v; })
+            .Property<int>("simulationSpace", [](const ParticleSystem& p) { return static_cast<int>(p._main.simulationSpace); }, [](ParticleSystem& p, const int& v) { p._main.simulationSpace = static_cast<ParticleSystem::SimulationSpace>(v); })
+            .Property<int>("stopAction", [](const ParticleSystem& p) { return static_cast<int>(p._main.stopAction); }, [](ParticleSystem& p, const int& v) { p._main.stopAction = static_cast<ParticleSystem::StopAction>(v); })
+            // One burst at the start of the cycle, the usual shape of a one-shot effect; 0 for none.
+            .Property<int>("burstCount", [](const ParticleSystem& p) { return p._emission.bursts.empty() ? 0 : p._emission.bursts.front().count; },
+                           [](ParticleSystem& p, const int& v) { p._emission.bursts.clear(); if (v > 0) p._emission.bursts.push_back({0.0f, v}); })
+            .Property<int>("shapeType", [](const ParticleSystem& p) { return static_cast<int>(p._shape.shapeType); }, [](ParticleSystem& p, const int& v) { p._shape.shapeType = static_cast<ParticleSystem::ShapeType>(v); })
+            .Property<float>("shapeAngle", [](const ParticleSystem& p) { return p._shape.angle; }, [](ParticleSystem& p, const float& v) { p._shape.angle = v; })
+            .Property<float>("shapeRadius", [](const ParticleSystem& p) { return p._shape.radius; }, [](ParticleSystem& p, const float& v) { p._shape.radius = v; })
+            .Property<Vector3>("shapeScale", [](const ParticleSystem& p) { return p._shape.scale; }, [](ParticleSystem& p, const Vector3& v) { p._shape.scale = v; })
+            // Setting an end colour (a tint multiplied into the start colour) or an end size switches that module on.
+            .Property<Color>("endColor", [](const ParticleSystem& p) { return p._colorOverLifetime.end; }, [](ParticleSystem& p, const Color& v) { p._colorOverLifetime.enabled = true; p._colorOverLifetime.start = Color::white(); p._colorOverLifetime.end = v; })
+            .Property<float>("endSize", [](const ParticleSystem& p) { return p._sizeOverLifetime.end; }, [](ParticleSystem& p, const float& v) { p._sizeOverLifetime.enabled = true; p._sizeOverLifetime.start = 1.0f; p._sizeOverLifetime.end = v; })
             .Method("Play", static_cast<void (ParticleSystem::*)()>(&ParticleSystem::PlayDefault))
             .Method("Stop", static_cast<void (ParticleSystem::*)()>(&ParticleSystem::StopDefault));
     }

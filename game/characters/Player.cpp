@@ -144,6 +144,7 @@ void Player::Init() {
 }
 
 void Player::Start() {
+    InitInventoryLayer();
     Load();
     SaveOnInventoryChanges();  // after loading, so the load itself saves nothing
     StartCoroutine(Autosave());
@@ -179,6 +180,7 @@ void Player::Start() {
 void Player::FixedUpdate() {
     // The tile ray runs before the grab rays.
     LevelChunkUpdate();
+    if (!_isAIControlled) SelectNPCToGrabUpdate();
 }
 
 void Player::FaceStage() {
@@ -192,7 +194,11 @@ void Player::Update() {
     const float deltaTime = engine::Time::deltaTime();
     // Rivals share the human player's pickup animation; stepping it once per frame keeps its pace.
     if (_instance.get() == this) UpdateCollectItemAnim(deltaTime);
+    UpdateGrabNPCAnim(deltaTime);
+    UpdateThrownNPCAnim(deltaTime);
     _grabCooldownTime = std::max(0.0f, _grabCooldownTime - deltaTime);
+    UpdateThrowIntoMatchArea(deltaTime);
+    UpdateHoldingNPCFX(deltaTime);
     if (TavikEngine::HealthBar* bar = _healthBarUI.get();
         bar != nullptr && bar->GetStatus() == TavikEngine::HealthBar::DisplayStatus::Showing && bar->GetAnimatedHealthFrac() <= 0.1f) {
         bar->Hide();

@@ -23,7 +23,9 @@ class Transform;
 }  // namespace engine
 
 class LevelChunk;
+class DatingAI;
 class MatchArea;
+class Seat;
 namespace Inventory {
 class InventoryStorage;
 }
@@ -83,6 +85,8 @@ public:
     static void CollectItemFX(engine::SceneObject* item);
     /// The pickup in (or last in) the collect animation.
     [[nodiscard]] static engine::SceneObject* GetCollectItemObj();
+    /// A guest is held, or the character still lifts one.
+    [[nodiscard]] static bool IsHoldingNPC();
     /// The tile the human player stands in (the last one entered).
     [[nodiscard]] static LevelChunk* GetLevelChunk();
     /// The human player entered or left `chunk`.
@@ -166,6 +170,24 @@ public:
     /// Shrink phase, 1 -> below 0.382 at 2.375 per second.
     float _collectItemAnimTime = 0.0f;
 
+    // --- Grabbing and throwing guests (PlayerGrab.cpp) ---
+    engine::Ref<DatingAI> _grabbedNPC;
+    engine::Ref<engine::SceneObject> _grabNPCObj;
+    /// Lift, 1 -> 0 at 2.18 x _grabbedAngleDeltaFrac per second.
+    float _grabNPCAnimTime = 0.0f;
+    /// Settle after the lift, 1 -> below 0.382 at 2.375 per second.
+    float _grabItemAnimTime = 0.0f;
+    engine::Vector3 _grabbedNPStartEularAngles;
+    engine::Vector3 _grabbedNPCStartPos;
+    float _grabbedAngleDeltaFrac = 1.0f;
+    float _heavyFootStepCountdown = 0.0f;
+    float _timeSinceLastGrab = 0.0f;
+    engine::Vector3 _grabbedDir;
+    engine::Ref<Seat> _lastSeatGrab;
+    engine::Ref<engine::Behaviour> _lastMergeAreaGrab;
+    engine::Vector3 _grabbedHoldPos;
+    engine::Vector3 _fxPos;
+
 protected:
     void Awake() override;
     void Start() override;
@@ -177,6 +199,17 @@ protected:
 
 private:
     void UpdateCollectItemAnim(float deltaTime);
+    // Grab steps, in the order the frame runs them.
+    void SelectNPCToGrabUpdate();
+    void GrabOnContact(engine::Collider& seatCollider);
+    void GrabNPCFX(engine::SceneObject* guestObject);
+    void UpdateGrabNPCAnim(float deltaTime);
+    void UpdateHoldingNPCFX(float deltaTime);
+    void UpdateThrowIntoMatchArea(float deltaTime);
+    void ReleaseNPCIntoMatchArea();
+    void ThrowNPC();
+    void UpdateThrownNPCAnim(float deltaTime);
+    void DropGrabbedNPC(bool activeNavAgent = true);
     void EnterChunk(LevelChunk* chunk);
     void ExitChunk(LevelChunk* chunk);
     /// The tile ray: pays into a tile for sale straight ahead and frames it.
@@ -186,5 +219,7 @@ private:
     [[nodiscard]] static engine::Vector3 IslandDirection(PlayerIslandLocation location, bool diagonal);
     void FallCheck();
     void SaveOnInventoryChanges();
+    /// Hands the storage to the inventory HUD layer when that layer is registered.
+    void InitInventoryLayer();
     void FaceStage();
 };

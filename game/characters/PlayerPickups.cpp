@@ -31,6 +31,10 @@ constexpr float kShrinkEnd = 0.382f;
 engine::SceneObject* Player::GetCollectItemObj() { return _instance ? _instance->_collectItemObj.get() : nullptr; }
 
 void Player::OnTriggerStay(engine::Collider& other) {
+    if (other.CompareTag("SeatTaken")) {
+        GrabOnContact(other);
+        return;
+    }
     if (!other.CompareTag("PickupItem")) return;
     if (_collectItemAnimTime <= kNextPickupAt && &other.sceneObject() != _collectItemObj.get()) {
         engine::Log::Info("player collect " + other.tag());

@@ -53,6 +53,14 @@ engine::Transform* TransformOf(const engine::Component* component) {
 
 }  // namespace
 
+ISLE_REGISTER_TYPE(ScreenLayerCurrency::PaintBar, "ScreenLayerCurrency.PaintBar") {
+    using Bar = ScreenLayerCurrency::PaintBar;
+    type.Field("_index", &Bar::_index)
+        .Field("_sortOrder", &Bar::_sortOrder)
+        .Field("_rectTransform", &Bar::_rectTransform)
+        .Field("_barText", &Bar::_barText);
+}
+
 ISLE_REGISTER_TYPE(ScreenLayerCurrency, "ScreenLayerCurrency") {
     type.Base<TavikEngine::ScreenBase<>>()
         .Field("_debugText", &ScreenLayerCurrency::_debugText)
@@ -71,6 +79,7 @@ ISLE_REGISTER_TYPE(ScreenLayerCurrency, "ScreenLayerCurrency") {
         .Field("_gemSprite", &ScreenLayerCurrency::_gemSprite)
         .Field("_goldImage", &ScreenLayerCurrency::_goldImage)
         .Field("_XPImage", &ScreenLayerCurrency::_XPImage)
+        .Field("_paintAmountBars", &ScreenLayerCurrency::_paintAmountBars)
         .Method("HidePopupLevelUp", &ScreenLayerCurrency::HidePopupLevelUp);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/Sprite.h"
@@ -118,3 +119,9 @@ private:
     void Unsubscribe();
     std::vector<std::pair<engine::Event<>*, engine::EventToken>> _subscriptions;
 };
+
+// Paint bars are editor data: {"_index": 1, "_rectTransform": {"ref": ...}, "_barText": {"ref": ...}}.
+namespace engine {
+template <>
+struct VariantTraits<ScreenLayerCurrency::PaintBar> : PlainStructTraits<ScreenLayerCurrency::PaintBar> {};
+}  // namespace engine

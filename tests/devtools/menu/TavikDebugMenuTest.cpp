@@ -1,5 +1,4 @@
-// The debug-menu model (pages, buttons, the host's stack and grid). Kept with the services
-// tests because the upper developer-tools tests link every later layer.
+// Debug pages and buttons: the model, and what a page draws in the host's GUI pass.
 
 #include "devtools/menu/TavikDebugMenu.h"
 
@@ -10,6 +9,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/Device.h"
+#include "engine/gui/GUI.h"
+#include "engine/input/Input.h"
+#include "engine/testing/InputTesting.h"
 #include "engine/testing/TestRuntime.h"
 
 namespace {
@@ -162,6 +164,142 @@ TEST_F(TavikDebugMenuTest, ASecondHostRemovesItself) {
     runtime.StepFrames(1);
     (void)second;
     EXPECT_EQ(TavikDebugMenuManager::_pInstance(), _host);
+}
+
+
+// ---- drawing ----
+
+class TavikDebugMenuDrawTest : public TavikDebugMenuTest {
+protected:
+    void SetUp() override {
+        engine::Screen::SetSize(1000, 768);
+        engine::Input::SetScreenSize(1000, 768);
+        gui = engine::testing::RecordGui();
+        Host()._buttonArea = engine::Rect(0.0f, 0.5f, 1.0f, 0.5f);  // 1000 x 384: cells of 965/6 x 359/4
+        runtime.StepFrames(1);                                    // the host starts
+    }
+    // Disabled buttons drawn at half opacity: the placeholder cells.
+    int Placeholders() const {
+        int count = 0;
+        for (const auto* command : gui->FindStyle("button")) count += command->color.a < 0.3f ? 1 : 0;
+        return count;
+    }
+    // Centre of cell `index` on the screen.
+    engine::Vector2 CellCentre(int index) const {
+        engine::Rect cell = _host->GetButtonPosition(index);
+        return {cell.x - 5 + cell.width / 2, _host->_pMenuButtonArea().y + cell.y - 5 + cell.height / 2};
+    }
+    std::shared_ptr<engine::RecordingGuiBackend> gui;
+};
+
+TEST_F(TavikDebugMenuDrawTest, APageWithOnlyItsBackButtonFillsTheGridWithPlaceholders) {
+    auto page = std::make_shared<TavikDebugMenu>("EMPTY");
+    Host().NavigateTo(page);
+    runtime.StepFrames(1);
+    ASSERT_NE(gui->FindText("..."), nullptr);
+    ASSERT_NE(gui->FindText("EMPTY"), nullptr);
+    const engine::GuiDrawCommand* back = gui->FindText("...");
+    // The view's content rectangle begins at the first cell, so that cell sits at the corner.
+    EXPECT_FLOAT_EQ(back->rect.x, 0.0f);
+    EXPECT_FLOAT_EQ(back->rect.y, 384.0f);
+    EXPECT_FLOAT_EQ(back->rect.width, 965.0f / 6.0f);
+    // 6 x 4 cells, one taken; drawn disabled (alpha halved again) under a colour of alpha 0.5.
+    EXPECT_EQ(Placeholders(), 23);
+    for (const auto* command : gui->FindStyle("button")) {
+        if (command->color.a < 0.3f) EXPECT_FLOAT_EQ(command->color.a, 0.25f);
+    }
+}
+
+TEST_F(TavikDebugMenuDrawTest, AFifthRowScrollsVerticallyAndASingleColumnUsesTheFullWidth) {
+    auto page = std::make_shared<TavikDebugMenu>("MANY");
+    for (int i = 1; i < 25; ++i) page->AddButton(std::make_shared<TavikDebugMenuButton>(*page, "b" + std::to_string(i), nullptr));
+    Host().NavigateTo(page);
+    runtime.StepFrames(1);
+    EXPECT_EQ(Placeholders(), 0);
+    EXPECT_GT(page->_pButtonRect().height, Host()._pMenuButtonArea().height);  // taller: scrolls
+    EXPECT_LT(page->_pButtonRect().width, Host()._pMenuButtonArea().width);    // narrower: no horizontal bar
+    EXPECT_EQ(gui->FindStyle("horizontalscrollbar").size(), 0u);
+    EXPECT_EQ(gui->FindStyle("verticalscrollbar").size(), 1u);
+
+    auto single = std::make_shared<TavikDebugMenu>("ONE");
+    single->_pIsSingleColumn(true);
+    single->AddButton(std::make_shared<TavikDebugMenuButton>(*single, std::string("x"), nullptr));
+    Host().NavigateTo(single);
+    runtime.StepFrames(1);
+    EXPECT_FLOAT_EQ(gui->FindText("x")->rect.width, 1000.0f - 10.0f);
+    EXPECT_FLOAT_EQ(gui->FindText("x")->rect.y, 384.0f + 359.0f / 4.0f + 5.0f);
+    EXPECT_EQ(Placeholders(), 2);
+}
+
+TEST_F(TavikDebugMenuDrawTest, ShowAndHideRunTheirStepsInOrder) {
+    struct Traced : TavikDebugMenu {
+        std::vector<std::string>* trace;
+        explicit Traced(std::vector<std::string>* t) : TavikDebugMenu("TRACED"), trace(t) {
+            AddInfoTextFunction([this] { return Note("text"), std::string("t"); }, false);
+            AddButton(std::make_shared<TavikDebugMenuButton>(*this, TavikDebugMenuButton::TextProvider([this] { return Note("label"), std::string("l"); }), nullptr));
+        }
+        void Note(const std::string& what) { trace->push_back(what + (_pIsShowing() ? " showing" : "") + " @" + std::to_string(_pDepth())); }
+        void OnPreShow() override { Note("pre"); }
+        void OnShown() override { Note("shown"); }
+        void OnHidden() override { Note("hidden"); }
+    };
+    std::vector<std::string> trace;
+    auto page = std::make_shared<Traced>(&trace);
+    page->_onShown.Add([&](TavikDebugMenu&) { trace.push_back("onShown"); });
+    page->_onHidden.Add([&](TavikDebugMenu&) { trace.push_back("onHidden"); });
+    Host().NavigateTo(Host()._pMainMenu());
+    Host().NavigateTo(page);
+    Host().NavigateToPrevious();
+    EXPECT_EQ(trace, (std::vector<std::string>{"pre @-1", "text showing @-1", "label showing @-1", "shown showing @1", "onShown",
+                                               "hidden @-1", "onHidden"}));
+}
+
+TEST_F(TavikDebugMenuDrawTest, AToggleShowsItsNewLabelInThePassOfThePress) {
+    bool on = false;
+    auto page = std::make_shared<TavikDebugMenu>("TOGGLE");
+    page->AddButton(std::make_shared<TavikDebugMenuButton>(
+        *page, TavikDebugMenuButton::TextProvider([&] { return std::string(on ? "On" : "Off"); }), [&] { on = !on; }));
+    Host().NavigateTo(page);
+    runtime.StepFrames(1);
+    ASSERT_NE(gui->FindText("Off"), nullptr);
+    engine::testing::ClickGui(runtime, CellCentre(1));
+    EXPECT_TRUE(on);
+    EXPECT_NE(gui->FindText("On"), nullptr);
+}
+
+TEST_F(TavikDebugMenuDrawTest, AnActionMayRebuildItsOwnPageOrPopItWhileThePageDraws) {
+    // Actions that replace the page's buttons, or drop the last hold on the page, run in the
+    // middle of drawing that page: it must go on from a snapshot with the page alive.
+    int rebuilds = 0;
+    auto page = std::make_shared<TavikDebugMenu>("SELF");
+    std::function<void()> rebuild = [&] {
+        ++rebuilds;
+        page->RemoveAllButtons();
+        for (int i = 0; i < 3; ++i) page->AddButton(std::make_shared<TavikDebugMenuButton>(*page, "again", rebuild));
+    };
+    page->AddButton(std::make_shared<TavikDebugMenuButton>(*page, std::string("rebuild"), rebuild));
+    Host().NavigateTo(page);
+    runtime.StepFrames(1);
+    engine::testing::ClickGui(runtime, CellCentre(1));
+    EXPECT_EQ(rebuilds, 1);
+    EXPECT_EQ(page->_pButtons().size(), 4u);
+    EXPECT_EQ(gui->FindAllText("again").size(), 3u);
+
+    std::weak_ptr<TavikDebugMenu> popped;
+    {
+        auto temporary = std::make_shared<TavikDebugMenu>("GONE");
+        TavikDebugMenu* raw = temporary.get();  // only the stack holds the page once this block ends
+        temporary->AddButton(std::make_shared<TavikDebugMenuButton>(*temporary, std::string("close"), [raw] {
+            TavikDebugMenuManager::NavigateBack();
+            raw->RemoveAllButtons();  // the page is still there to change
+        }));
+        popped = temporary;
+        Host().NavigateTo(temporary);
+    }
+    runtime.StepFrames(1);
+    engine::testing::ClickGui(runtime, CellCentre(1));
+    EXPECT_TRUE(popped.expired());
+    EXPECT_EQ(Host()._pNavigationStack().back(), page);
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ protected:
 
 TEST_F(PlayerTest, WalksAtTwelveUnitsPerSecondAtFullJoystickAndSlowerBetweenGrabAndThrow) {
     // Joystick lengths below 15 pixels scale the speed; 15 and above is full speed. The throw
-    // countdown divides the speed by 3t + 1 (1.25 at the moment of a grab).
+    // countdown divides the speed by 3t + 1 (1.25 at the moment of a grab); it falls by 5 per
+    // second before the character moves, so a countdown held at 1.25 walks at 12 / (3 x 1.15 + 1).
     struct Row {
         Vector3 joystick;
         float throwCountdown;
@@ -67,7 +68,7 @@ TEST_F(PlayerTest, WalksAtTwelveUnitsPerSecondAtFullJoystickAndSlowerBetweenGrab
         {{15.0f, 0.0f, 0.0f}, 0.0f, {12.0f, 0.0f, 0.0f}},               // exactly full
         {{0.0f, 300.0f, 0.0f}, 0.0f, {0.0f, 0.0f, 12.0f}},              // far past full, screen up is world z
         {{30.0f, 40.0f, 0.0f}, 0.0f, {7.2f, 0.0f, 9.6f}},               // diagonal, capped at length 1
-        {{15.0f, 0.0f, 0.0f}, 1.25f, {12.0f / 4.75f, 0.0f, 0.0f}},      // just grabbed
+        {{15.0f, 0.0f, 0.0f}, 1.25f, {12.0f / 4.45f, 0.0f, 0.0f}},      // just grabbed
         {{0.0f, 0.0f, 0.0f}, 0.0f, {0.0f, 0.0f, 0.0f}},                 // stick released
     };
     for (const Row& row : rows) {
@@ -78,7 +79,10 @@ TEST_F(PlayerTest, WalksAtTwelveUnitsPerSecondAtFullJoystickAndSlowerBetweenGrab
         runtime.StepFrames(2, kFrame);
         Player::UpdateMoveDirection(row.joystick);
         const Vector3 start = player->transform().position();
-        runtime.StepFrames(25, kFrame);
+        for (int frame = 0; frame < 25; ++frame) {
+            player->_throwToMatchAreaTime = row.throwCountdown;
+            runtime.StepFrames(1, kFrame);
+        }
         const Vector3 velocity = (Horizontal(player->transform().position()) - Horizontal(start)) * 2.0f;
         SCOPED_TRACE(row.joystick.ToString());
         engine::testing::ExpectNear(row.expectedVelocity, velocity, 0.05f);

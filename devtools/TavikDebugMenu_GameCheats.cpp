@@ -1,0 +1,117 @@
+#include "devtools/TavikDebugMenu_GameCheats.h"
+
+#include <functional>
+#include <memory>
+
+#include "devtools/menu/TavikDebugMenuButton.h"
+#include "devtools/menu/TavikDebugMenuManager.h"
+#include "engine/core/Resources.h"
+#include "game/characters/Player.h"
+#include "game/world/CheatController.h"
+#include "game/world/CurrencyController.h"
+#include "game/world/InventoryItemData.h"
+#include "game/world/InventoryStorage.h"
+#include "game/world/Tutorial.h"
+
+namespace {
+
+std::string Mark(bool on) { return on ? " [X]" : " [ ]"; }
+
+const char* MatchName(CheatController::MATCH_FORCE_TYPE type) {
+    switch (type) {
+        case CheatController::MATCH_FORCE_TYPE::FAIL: return "FAIL";
+        case CheatController::MATCH_FORCE_TYPE::SUCCESS: return "SUCCESS";
+        default: return "NONE";
+    }
+}
+
+}  // namespace
+
+TavikDebugMenu_GameCheats::TavikDebugMenu_GameCheats(std::string menuName) : TavikDebugMenu(std::move(menuName), false) {
+    AddInfoTextFunction(&TavikDebugMenu_GameCheats::GetDebugText);
+    auto add = [this](std::string label, std::function<void()> action) {
+        AddButton(std::make_shared<TavikDebugMenuButton>(*this, std::move(label), [this, action] {
+            action();
+            RefreshText();
+        }));
+    };
+    auto toggle = [this](std::string label, std::function<bool&()> flag) {
+        AddButton(std::make_shared<TavikDebugMenuButton>(
+            *this, TavikDebugMenuButton::TextProvider([label, flag] { return label + Mark(flag()); }), [this, flag] {
+                flag() = !flag();
+                RefreshText();
+            }));
+    };
+    add("Add " + std::to_string(XP_STEP) + " XP", [] { CurrencyController::AddXP(XP_STEP); });
+    add("Level Up", [] { CurrencyController::LevelUp(); });
+    add("Add 1000 Money", [] { CurrencyController::AddMoney(MONEY_STEP); });
+    add("Add 10 Gems", [] { CurrencyController::AddGems(GEMS_STEP); });
+    add("Fill Inventory", [] { FillInventory(); });
+    toggle("Tutorial Complete", []() -> bool& { return Tutorial::COMPLETE; });
+    toggle("Island Arrow", []() -> bool& { return Tutorial::ARRIVED_AT_ISLAND_ARROW; });
+    toggle("Intro Finished", []() -> bool& { return Tutorial::INTRO_FINISHED; });
+    toggle("XP Event", []() -> bool& { return Tutorial::ADD_XP_EVENT; });
+    AddButton(std::make_shared<TavikDebugMenuButton>(
+        *this,
+        TavikDebugMenuButton::TextProvider([] {
+            CheatController* cheats = CheatController::_instance.get();
+            return std::string("Force Match: ") + (cheats ? MatchName(cheats->_MATCH_OVERRIDE) : "-");
+        }),
+        [this] {
+            if (CheatController* cheats = CheatController::_instance.get()) {
+                cheats->_MATCH_OVERRIDE = static_cast<CheatController::MATCH_FORCE_TYPE>((static_cast<int>(cheats->_MATCH_OVERRIDE) + 1) % 3);
+            }
+            RefreshText();
+        }));
+    AddButton(std::make_shared<TavikDebugMenuButton>(
+        *this,
+        TavikDebugMenuButton::TextProvider([] {
+            CheatController* cheats = CheatController::_instance.get();
+            return std::string("Fixed Camera") + (cheats ? Mark(cheats->FIXED_CAMERA) : std::string(" -"));
+        }),
+        [this] {
+            if (CheatController* cheats = CheatController::_instance.get()) cheats->FIXED_CAMERA = !cheats->FIXED_CAMERA;
+            RefreshText();
+        }));
+    AddButton(std::make_shared<TavikDebugMenuButton>(
+        *this,
+        TavikDebugMenuButton::TextProvider([] {
+            CheatController* cheats = CheatController::_instance.get();
+            return std::string("Zoom Override") + (cheats ? Mark(cheats->ZOOM_OVERRIDE) : std::string(" -"));
+        }),
+        [this] {
+            if (CheatController* cheats = CheatController::_instance.get()) cheats->ZOOM_OVERRIDE = !cheats->ZOOM_OVERRIDE;
+            RefreshText();
+        }));
+}
+
+void TavikDebugMenu_GameCheats::Register() { TavikDebugMenuManager::RegisterRootDebugMenu(std::make_shared<TavikDebugMenu_GameCheats>("GAME")); }
+
+std::string TavikDebugMenu_GameCheats::GetDebugText() {
+    std::string text;
+    auto line = [&](const std::string& label, const std::string& value) { text += label + value + NEW_LINE; };
+    line("Money: ", std::to_string(static_cast<long long>(CurrencyController::_pMoney())));
+    line("Gems: ", std::to_string(static_cast<long long>(CurrencyController::_pGems())));
+    line("Level: ", std::to_string(CurrencyController::_pStarLevel()));
+    line("XP: ", std::to_string(CurrencyController::_pCurrentProgress()) + " / " + std::to_string(CurrencyController::_pNextProgress()));
+    line("Crowd: ", std::to_string(CurrencyController::_pCurrentMobling()) + " / " + std::to_string(CurrencyController::_pCapMobling()));
+    line("Tutorial complete: ", Tutorial::COMPLETE ? "True" : "False");
+    int items = 0;
+    if (Inventory::InventoryStorage* storage = Player::GetInventoryStorage()) {
+        for (const Inventory::ItemStack& stack : storage->GetItems()) items += stack.stack;
+    }
+    line("Inventory items: ", std::to_string(items));
+    return text;
+}
+
+int TavikDebugMenu_GameCheats::FillInventory() {
+    Inventory::InventoryStorage* storage = Player::GetInventoryStorage();
+    if (storage == nullptr) return 0;
+    int added = 0;
+    using Inventory::InventoryItemData;
+    for (InventoryItemData* kind : engine::Resources::LoadAll<InventoryItemData>(InventoryItemData::RESOURCE_FOLDER)) {
+        const int wanted = kind->stackMax * storage->GetSize();
+        added += wanted - storage->Modify(kind, wanted);
+    }
+    return added;
+}

@@ -1,0 +1,343 @@
+// DatingAI on the stage: its reaction to the throw, its part in the pair's response once the
+// talk ends (turning, kissing, farting, vomiting, the demon's zap) and its walk out of the club.
+
+#include <algorithm>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/TransformTweens.h"
+#include "framework/Easing.h"
+#include "game/characters/CameraManager.h"
+#include "game/characters/GuestStandIn.h"
+#include "game/characters/MatchArea.h"
+#include "presentation/SoundFacade.h"
+
+MatchArea::EAnimationDanceType DatingAI::_matchAreaDancingStyle = MatchArea::EAnimationDanceType::DEFAULT;
+MatchResponseType DatingAI::_matchResponse = MatchResponseType::NULL_RESPONSE;
+
+namespace {
+
+constexpr float kHeadShrink = 0.382f;
+constexpr float kHeadShrinkSeconds = 6.0f;
+constexpr float kHeadResizeRate = 1.281f;
+constexpr float kFartJetSeconds = 3.25f;
+constexpr float kFartPauseSeconds = 0.375f;
+constexpr float kVomitSeconds = 5.0f;
+constexpr float kModelYawClamp = 0.144f;
+
+const char* BoolText(bool value) { return value ? "True" : "False"; }
+
+float Draw() { return std::min(engine::Random::value(), 0.99999994f); }
+
+MatchArea* Stage() { return engine::FindObjectOfType<MatchArea>(); }
+
+void PlaySound(const char* group, engine::Transform* follow) {
+    if (TavikEngine::SoundFacade* sound = TavikEngine::SoundFacade::_pInstance()) sound->PlayOneShotSFX(group, follow);
+}
+
+bool IsTransformVisible(const engine::Transform& target) {
+    engine::Camera* camera = engine::Camera::main();
+    if (camera == nullptr) return false;
+    const engine::Vector3 point = camera->WorldToViewportPoint(target.position());
+    return point.x > 0.25f && point.x < 0.75f && point.y > 0.0f && point.y < 1.0f && point.z > 0.0f;
+}
+
+float YawTowards(const engine::Vector3& from, const engine::Vector3& to) {
+    const engine::Vector3 d = to - from;
+    return engine::Mathf::Atan2(d.x, d.z) * engine::Mathf::Rad2Deg;
+}
+
+}  // namespace
+
+void DatingAI::RegisterStageMethods(engine::TypeBuilder<DatingAI>& type) {
+    type.Method("Kiss", &DatingAI::Kiss)
+        .Method("LovedUp", &DatingAI::LovedUp)
+        .Method("NoLoveMatch", &DatingAI::NoLoveMatch)
+        .Method("MatchedLoveHeart", &DatingAI::MatchedLoveHeart)
+        .Method("ResetCamera", &DatingAI::ResetCamera)
+        .Method("Fart", &DatingAI::Fart)
+        .Method("ResetFart", &DatingAI::ResetFart)
+        .Method("ResetVomit", &DatingAI::ResetVomit)
+        .Method("RestoreHeadSize", &DatingAI::RestoreHeadSize)
+        .Method("FindASeat", &DatingAI::FindASeat);
+}
+
+// [SECTION] Thrown ---------------------------------------------------------------------
+
+void DatingAI::ThrowToMatchArea() {
+    if (_animator) {
+        _animator->SetBool("SIT", false);
+        _animator->SetBool("RUN", false);
+    }
+    SetDancing(false);
+    _inMatchArea = true;
+
+    if (MatchArea* stage = Stage()) {
+        const MatchArea::RandomSource random = [stage] { return stage->Draw(); };
+        const bool decided = stage->SetupVenueMatchChance();
+        const bool isMatch = stage->_pIsAMatch();
+        if (decided) {
+            _matchAreaDancingStyle = MatchArea::ChooseFirstStyle(_isMale, _isDemon, isMatch, random);
+            _matchResponse = MatchArea::ChooseResponse(isMatch, random);
+            engine::Log::Info(std::string("DOMatchAnimation-->SetupVenueMatchChance:") + BoolText(isMatch) +
+                              " _matchAreaDancingStyle:" + MatchArea::StyleName(_matchAreaDancingStyle));
+        } else {
+            _matchAreaDancingStyle = MatchArea::MoveOnStyle(_matchAreaDancingStyle, _isMale, isMatch, random);
+        }
+    }
+    if (_animator) _animator->Play("Fall");
+    transform().SetParent(nullptr, true);
+}
+
+// [SECTION] End of the talk ------------------------------------------------------------
+
+void DatingAI::LeaveSeatOnNaturalMatch(const engine::Vector3& leavePos) {
+    const float y = transform().position().y;
+    if (Seat* seat = _seat.get()) {
+        if (seat->_AI.get() == this) seat->_AI.reset();
+        seat->sceneObject().tag("SeatEmpty");
+    }
+    _seat.reset();
+    _seated = false;
+    if (_animator) _animator->SetBool("SIT", false);
+    if (_areaType != AreaType::VIP && _areaType != AreaType::Bar) {
+        if (_navMeshAgent) _navMeshAgent->Warp(transform().position());
+    } else {
+        const engine::Vector3 target{leavePos.x, y, leavePos.z};
+        engine::DOJump(transform(), target, 1.618f, 1, 0.75f);
+        if (_navMeshAgent) _navMeshAgent->Warp(target);
+    }
+    HideInterest();
+}
+
+void DatingAI::DoLoveSequenceWithPartner(DatingAI& partner) {
+    _matchPartner = &partner;
+    partner._matchPartner = this;
+    MatchArea* stage = Stage();
+    const bool isMatch = stage != nullptr && stage->_pIsAMatch();
+    if (isMatch) Invoke("MatchedLoveHeart", 1.5f);
+    if (stage != nullptr) stage->SetStageBlocked(false);
+    ResumeAI();
+    DoLoveSequence(engine::Vector3::right() * 1.5f);
+    partner.DoLoveSequence(engine::Vector3::left() * 2.0f);
+}
+
+void DatingAI::DoLoveSequence(const engine::Vector3& offset) {
+    _seated = false;
+    SetDancing(false);
+    TurnToMatchPartner();
+    DOMatchAnimation(offset.x > 0.0f);
+    MatchArea* stage = Stage();
+    if (_areaType == AreaType::DanceFloor && (stage == nullptr || !stage->_pIsAMatch())) {
+        engine::DOJump(transform(), transform().position(), 0.618f, 1, 0.75f);
+    }
+}
+
+void DatingAI::DOMatchAnimation(bool leftPerson) {
+    _rejector = leftPerson;
+    DatingAI* partner = _matchPartner.get();
+    switch (_matchResponse) {
+        case MatchResponseType::Fart:
+            if (leftPerson) {
+                _doFart = true;
+                TurnAwayFromMatchPartner();
+            }
+            break;
+        case MatchResponseType::Vom:
+            if (leftPerson && _isDemon) {
+                MatchArea::ENABLE_SPOTLIGHT = false;
+                if (partner != nullptr) partner->ShrinkHead();
+            } else if (partner != nullptr && partner->_isDemon) {
+                TurnToMatchPartner();
+            } else {
+                TurnToFaceExit();
+                if (_vomit) _vomit->SetActive(true);
+                Invoke("ResetVomit", kVomitSeconds);
+            }
+            break;
+        case MatchResponseType::Begging:
+            if (leftPerson) TurnAwayFromMatchPartner();
+            break;
+        default: break;
+    }
+    std::string leftFlag;
+    std::string rightFlag;
+    MatchArea::GetMatchAnimParams(_matchResponse, leftFlag, rightFlag);
+    const float v = Draw();
+    _matchFlag = MatchArea::ResponseFlag(_matchResponse, leftPerson, _isMale, _isDemon, v);
+    engine::Log::Info(std::string("DOMatchAnimation ") + BoolText(leftPerson) + " demon:" + BoolText(_isDemon) +
+                      "  :: leftAnimParam:" + leftFlag + " : rightAnimParam" + rightFlag);
+    if (_animator && !_matchFlag.empty()) _animator->SetBool(_matchFlag, true);
+}
+
+// [SECTION] Turning and the body -------------------------------------------------------
+
+void DatingAI::TurnToMatchPartner() {
+    if (_facePartnerTime > 0.0f) return;
+    _facePartnerTime = 1.0f;
+    _baseFaceYawAngle = transform().localEulerAngles().y;
+    _targetFaceYawAngle = _matchPartner ? YawTowards(transform().position(), _matchPartner->transform().position())
+                                        : _baseFaceYawAngle;
+}
+
+void DatingAI::TurnAwayFromMatchPartner() {
+    _facePartnerTime = 1.0f;
+    _baseFaceYawAngle = transform().localEulerAngles().y;
+    _targetFaceYawAngle = (_matchPartner ? YawTowards(transform().position(), _matchPartner->transform().position())
+                                         : _baseFaceYawAngle) + 180.0f;
+}
+
+void DatingAI::TurnToFaceExit() {
+    if (_faceExitTime > 0.0f) return;
+    if (_isDemon && _animator) _animator->SetBool("DEMONMAGIC", false);
+    _faceExitTime = 1.0f;
+    _baseFaceYawAngle = transform().localEulerAngles().y;
+}
+
+void DatingAI::ShrinkHead() {
+    if (!_headBone) return;
+    _startHeadBoneScale = _headBone->localScale();
+    _targetHeadBoneScale = _baseHeadBoneScale * kHeadShrink;
+    _headBoneResizeAnimTime = 1.0f;
+    Invoke("RestoreHeadSize", kHeadShrinkSeconds);
+}
+
+void DatingAI::RestoreHeadSize() {
+    if (!_headBone) return;
+    _startHeadBoneScale = _headBone->localScale();
+    _targetHeadBoneScale = _baseHeadBoneScale;
+    _headBoneResizeAnimTime = 1.0f;
+}
+
+void DatingAI::UpdateStageTimers(float deltaTime) {
+    const auto settleModel = [&](float rate) {
+        if (!_animCharacterTransform) return;
+        engine::Vector3 euler = _animCharacterTransform->localEulerAngles();
+        const float step = std::clamp(engine::Mathf::DeltaAngle(euler.y, 0.0f) * deltaTime * rate, -kModelYawClamp,
+                                      kModelYawClamp);
+        euler.y += step;
+        _animCharacterTransform->localEulerAngles(euler);
+    };
+    if (_facePartnerTime > 0.0f) {
+        _facePartnerTime -= deltaTime * (_doFart ? 4.0f : 0.618f);
+        if (_facePartnerTime < 0.0f) {
+            _facePartnerTime = 0.0f;
+            if (_doFart) Fart();
+        }
+        engine::Vector3 euler = transform().localEulerAngles();
+        euler.y = engine::Mathf::LerpAngle(_baseFaceYawAngle, _targetFaceYawAngle, 1.0f - _facePartnerTime);
+        transform().localEulerAngles(euler);
+        settleModel(45.0f);
+    }
+    if (_faceExitTime > 0.0f) {
+        _faceExitTime = std::max(0.0f, _faceExitTime - deltaTime * 2.0f);
+        engine::Vector3 euler = transform().localEulerAngles();
+        euler.y = engine::Mathf::LerpAngle(_baseFaceYawAngle, 180.0f, 1.0f - _faceExitTime);
+        transform().localEulerAngles(euler);
+        settleModel(180.0f);
+    }
+    if (_headBoneResizeAnimTime > 0.0f && _headBone) {
+        _headBoneResizeAnimTime = std::max(0.0f, _headBoneResizeAnimTime - deltaTime * kHeadResizeRate);
+        const float u = 1.0f - _headBoneResizeAnimTime;
+        const float w = 0.82f * Easing::Ease(Easing::EaseType::EaseOutBounce, u, 1.0f, 1.0f, 0.0f) +
+                        0.18f * Easing::Ease(Easing::EaseType::EaseOutElastic, u, 1.0f, 1.0f, 0.0f);
+        _headBone->localScale(_startHeadBoneScale * w + _targetHeadBoneScale * (1.0f - w));
+    }
+}
+
+void DatingAI::Fart() {
+    if (_fartJet) _fartJet->SetActive(true);
+    Invoke("ResetFart", kFartJetSeconds);
+}
+
+void DatingAI::ResetFart() {
+    if (_fartJet) _fartJet->SetActive(false);
+    if (_doFart) Invoke("Fart", kFartPauseSeconds);
+}
+
+void DatingAI::ResetVomit() {
+    if (_vomit) _vomit->SetActive(false);
+}
+
+void DatingAI::SetTailVisible(bool enabled) {
+    if (_tail) _tail->SetActive(enabled);
+}
+
+void DatingAI::SetTailActive(bool enabled) {
+    for (const auto& part : _tailParts) {
+        if (part) part->SetActive(enabled);
+    }
+    SetTailVisible(enabled);
+}
+
+// [SECTION] Leaving --------------------------------------------------------------------
+
+void DatingAI::LeaveDatingArea() {
+    MatchArea* stage = Stage();
+    if (MatchArea::MATCHING_IN_PROGRESS) {
+        engine::Log::Info("MATCHING_IN_PROGRESS ENDED");
+        if (stage != nullptr) stage->ResetMatchArea();
+        MatchArea::MATCHING_IN_PROGRESS = false;
+    }
+    _doFart = false;
+    SetDancing(false);
+    TurnToFaceExit();
+    if (_navMeshAgent) _navMeshAgent->updateRotation = false;
+    _planLeavingRoute = true;
+    _inMatchArea = false;
+    _hasMatched = stage != nullptr && stage->_pIsAMatch();
+    _matchPartner.reset();
+    ResumeAI();
+    if (_hasMatched) {
+        Invoke("Kiss", 1.0f);
+        InvokeRepeating("LovedUp", 1.25f + 0.25f * (Draw() + Draw()), 2.5f);
+    } else {
+        InvokeRepeating("NoLoveMatch", transform().position().x < 0.0f ? 0.25f : 1.75f, 3.5f);
+    }
+    Invoke("ResetCamera", 2.5f);
+    if (!_isMale && _areaType != AreaType::DanceFloor && _areaType != AreaType::Bar && _animator) {
+        _animator->SetBool("TALKFEMALE", false);
+    }
+    if (_animator) {
+        _animator->SetBool("SIT", false);
+        _animator->SetBool("RUN", true);
+    }
+}
+
+void DatingAI::Kiss() {
+    if (IsTransformVisible(transform())) PlaySound("Kiss", &transform());
+}
+
+void DatingAI::LovedUp() {
+    if (!_planLeavingRoute) return;
+    _leavingDatingArea = true;
+    _planLeavingRoute = false;
+    if (_animator) {
+        _animator->Play("Run");
+        _animator->SetBool("JOYJUMP", false);
+    }
+}
+
+void DatingAI::NoLoveMatch() {
+    if (!_planLeavingRoute) return;
+    _leavingDatingArea = true;
+    _planLeavingRoute = false;
+    if (_animator) {
+        _animator->Play("Run");
+        _animator->SetBool("FARTING", false);
+        _animator->SetBool("BEG", false);
+        _animator->SetBool("SHOCKED", false);
+    }
+}
+
+void DatingAI::MatchedLoveHeart() {}
+
+void DatingAI::ResetCamera() { CameraManager::AUTO_RESET_CAMERA = true; }
