@@ -1,9 +1,8 @@
 #pragma once
-// The calls quest givers, the shop and the exhibits make into the HUD layers, speech bubbles,
-// coin bursts and world items, gathered in one place while those classes are still being
-// built. Each call has a working stand-in: panels and buttons are found by object name, a coin
-// burst pays its coins at once, world items are plain objects, icons and particles are skipped.
-// Each call can be replaced as a whole (tests do, to watch them).
+// The calls quest givers, the shop and the exhibits make into the HUD layers, coin bursts, world
+// items and speech bubbles, gathered in one place so each can be replaced as a whole (tests do,
+// to watch them). The bubble calls are stand-ins until the speech bubble exists: they switch the
+// bubble's object on and off.
 
 #include <functional>
 #include <memory>
@@ -19,6 +18,7 @@ namespace engine {
 class Component;
 class SceneObject;
 class Sprite;
+class Template;
 class Transform;
 }  // namespace engine
 
@@ -30,7 +30,7 @@ public:
     static constexpr double GOLD_PER_COIN = 10.0;
 
     struct CoinBurstRequest {
-        engine::SceneObject* prefab = nullptr;
+        engine::Template* prefab = nullptr;  ///< The burst's template; none throws no coins.
         engine::Vector3 position;
         double gold = 0.0;
         double goldPerCoin = GOLD_PER_COIN;
@@ -63,9 +63,9 @@ public:
 
     };
 
-    /// The current calls; stand-ins until replaced.
+    /// The current calls.
     static Calls& Get();
 
-    /// Puts every call back to its stand-in.
-    static void UseStandIns();
+    /// Puts every call back to the game's own.
+    static void UseGameCalls();
 };

@@ -17,6 +17,7 @@
 namespace engine {
 class CanvasGroup;
 class SceneObject;
+class Template;
 }  // namespace engine
 
 namespace Quests {
@@ -28,7 +29,7 @@ public:
     engine::Ref<QuestLine> _questLine;
     engine::Ref<engine::Component> _speechBubble;  ///< The giver's speech bubble.
     engine::Ref<engine::CanvasGroup> _questAvailableIndicator;  ///< May be empty.
-    engine::Ref<engine::SceneObject> _coinExplosionPrefab;
+    engine::Ref<engine::Template> _coinExplosionPrefab;  ///< The coin burst's template.
 
     /// Opacity change per second of the indicator.
     static constexpr float INDICATOR_FADE_SPEED = 5.0f;

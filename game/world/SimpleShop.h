@@ -14,6 +14,7 @@ namespace engine {
 class Collider;
 class Component;
 class SceneObject;
+class Template;
 class TextLabel;
 }  // namespace engine
 namespace Inventory {
@@ -35,7 +36,7 @@ public:
     std::vector<engine::Ref<InventoryDisplaySlot>> _slots;
     std::vector<engine::Ref<engine::TextLabel>> _slotValueTexts;  ///< Label i shows slot i's price.
     engine::Ref<engine::Component> _shopSignBubble;
-    engine::Ref<engine::SceneObject> _coinExplosionPrefab;
+    engine::Ref<engine::Template> _coinExplosionPrefab;  ///< The coin burst's template.
     bool _canHideSign = false;
     int _currentItemIndex = 0;
 

@@ -24,7 +24,13 @@ protected:
 
     void SetUp() override {
         HudBridge::Calls& hud = HudBridge::Get();
-        auto standIn = hud.CreateWorldItem;
+        // Plain objects stand for the kinds' world models, which kinds made in code lack.
+        auto standIn = [](InventoryItemData* kind, int, const engine::Vector3& at, const engine::Quaternion& turn) {
+            engine::SceneObject* item = engine::SceneObject::Create(kind->id);
+            item->transform().position(at);
+            item->transform().rotation(turn);
+            return item;
+        };
         hud.CreateWorldItem = [this, standIn](InventoryItemData* kind, int count, const engine::Vector3& at, const engine::Quaternion& turn) {
             madeItems.push_back(kind->id + " x" + std::to_string(count));
             return standIn(kind, count, at, turn);

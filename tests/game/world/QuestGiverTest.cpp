@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -47,7 +48,22 @@ protected:
         character->SetActive(true);
         sellButton = engine::SceneObject::Create("SellButton")->AddComponent<engine::Button>();
         confirmButton = engine::SceneObject::Create("ConfirmButton")->AddComponent<engine::Button>();
+        // The HUD's buttons, as the dynamic-groups layer would hand them out.
+        HudBridge::Calls& calls = HudBridge::Get();
+        calls.AddButtonListener = [this](const std::string& name, std::function<void()> listener) -> engine::EventToken {
+            engine::Button* button = ButtonNamed(name);
+            return button != nullptr ? button->onClick().AddListener(std::move(listener)) : 0;
+        };
+        calls.RemoveButtonListener = [this](const std::string& name, engine::EventToken token) {
+            if (engine::Button* button = ButtonNamed(name)) button->onClick().RemoveListener(token);
+        };
         runtime.StepFrames(1);
+    }
+
+    engine::Button* ButtonNamed(const std::string& name) const {
+        if (name == "SellButton") return sellButton;
+        if (name == "ConfirmButton") return confirmButton;
+        return nullptr;
     }
 
     static QuestData Quest(QuestType type, int count, int reward = 0, float multiplier = 2.0f) {
@@ -203,7 +219,7 @@ TEST_F(QuestGiverTest, TheIndicatorFadesInWhileAQuestRunsAndTheBubbleIsHidden) {
     EXPECT_NEAR(giver->_questAvailableIndicator->alpha(), 0.5f, 0.05f);
     runtime.StepSeconds(0.2);
     EXPECT_EQ(giver->_questAvailableIndicator->alpha(), 1.0f);
-    HudBridge::UseStandIns();
+    HudBridge::UseGameCalls();
     giver->OnAttentionStay({});  // the bubble shows the request
     EXPECT_TRUE(bubble->activeSelf());
     runtime.StepSeconds(0.3);
@@ -276,8 +292,9 @@ TEST_F(QuestGiverSceneTest, TheFirstQuestOfTheHubGiverIsHandedInAndPaid) {
     EXPECT_FALSE(line->GetCurrentQuest().first);
     Frames(5);
     EXPECT_EQ(panels.back(), "-SellPanel");  // nothing more to hand in
-    EXPECT_GE(CurrencyController::_pMoney(), before + first.rewardCoin);
-    Seconds(4.5);
+    Seconds(4.5);  // the reward's coins fly to the money counter and the reward tile opens
+    EXPECT_EQ(CurrencyController::_pMoney(), before + first.rewardCoin);
+    for (const engine::LogEntry& entry : engine::Log::Captured()) EXPECT_NE(entry.type, engine::LogType::Error) << entry.message;
     EXPECT_TRUE(first.rewardChunks[0]->_pIsUnLocked());
     EXPECT_TRUE(line->GetCurrentQuest().first);  // the second quest has started
     EXPECT_EQ(line->GetQuestNumber(), 1);
