@@ -14,6 +14,7 @@
 #include "game/world/LevelChunk.h"
 #include "game/world/QuestGiver.h"
 #include "game/world/QuestLine.h"
+#include "game/world/ScreenLayerDynamicGroups.h"
 #include "tests/game/world/QuestTestSupport.h"
 #include "tests/game/world/TileTestSupport.h"
 #include "tests/game/world/WorldTestSupport.h"
@@ -227,25 +228,20 @@ TEST_F(QuestGiverTest, TheIndicatorFadesInWhileAQuestRunsAndTheBubbleIsHidden) {
 }
 
 // The shipped hub: the character carries the first quest's items to the giver, the giver's
-// interaction zone offers the hand-in and binds the sell button, a press hands the items in, and
-// the character is paid.
-class QuestGiverSceneTest : public isletest::GameTest {};
+// interaction zone shows the HUD's sell panel, the sell button hands the items in, the reward is
+// paid and its tile opens, and the confirm button closes the quest-complete panel.
+class QuestGiverSceneTest : public isletest::GameTest {
+protected:
+    static bool Shown(const std::string& panel) {
+        const auto [found, group] = ScreenLayerDynamicGroups::_pInstance()->GetElement(panel);
+        return found && group->interactable();
+    }
+    static engine::Button* HudButton(const std::string& name) { return ScreenLayerDynamicGroups::_pInstance()->GetButton(name).second; }
+};
 
 TEST_F(QuestGiverSceneTest, TheFirstQuestOfTheHubGiverIsHandedInAndPaid) {
-    // Watch the sell panel and the sell button's listeners; everything else stays as shipped.
-    std::vector<std::string> panels;
-    std::function<void()> sellListener;
-    HudBridge::Calls& hud = HudBridge::Get();
-    hud.SetPanelShown = [&](const std::string& name, bool shown) { panels.push_back((shown ? "+" : "-") + name); };
-    hud.AddButtonListener = [&](const std::string& name, std::function<void()> listener) -> engine::EventToken {
-        if (name == "SellButton") sellListener = std::move(listener);
-        return 1;
-    };
-    hud.RemoveButtonListener = [&](const std::string& name, engine::EventToken) {
-        if (name == "SellButton") sellListener = nullptr;
-    };
-
     LoadScene("Game");
+    ASSERT_NE(ScreenLayerDynamicGroups::_pInstance(), nullptr);
     engine::SceneObject* giverObject = Find("QuestGiver");
     ASSERT_NE(giverObject, nullptr);
     auto* giver = giverObject->GetComponent<QuestGiver>();
@@ -259,6 +255,7 @@ TEST_F(QuestGiverSceneTest, TheFirstQuestOfTheHubGiverIsHandedInAndPaid) {
     ASSERT_FALSE(first.itemRequests.empty());
     ASSERT_FALSE(first.rewardChunks.empty());
     ASSERT_NE(first.rewardChunks[0].get(), nullptr);
+    EXPECT_FALSE(Shown("SellPanel"));
 
     Inventory::InventoryStorage* carried = Player::GetInventoryStorage();
     ASSERT_NE(carried, nullptr);
@@ -281,23 +278,31 @@ TEST_F(QuestGiverSceneTest, TheFirstQuestOfTheHubGiverIsHandedInAndPaid) {
         Frames(1);
     }
     Player::UpdateMoveDirection(engine::Vector3(0.0f, 0.0f, 0.0f));
-    Frames(5);
-    ASSERT_TRUE(sellListener) << "the interaction zone did not bind the sell button; the character is at "
-                              << character->position().x << ", " << character->position().z;
-    ASSERT_FALSE(panels.empty());
-    EXPECT_EQ(panels.back(), "+SellPanel");
+    Seconds(0.3);
+    ASSERT_TRUE(Shown("SellPanel")) << "the interaction zone did not offer the hand-in; the character is at "
+                                    << character->position().x << ", " << character->position().z;
+    engine::Button* sell = HudButton("SellButton");
+    ASSERT_NE(sell, nullptr);
+    sell->Press();
 
-    sellListener();
     for (const ItemStack& request : first.itemRequests) EXPECT_EQ(carried->GetItemCount(request.itemData.get()), 0);
     EXPECT_FALSE(line->GetCurrentQuest().first);
-    Frames(5);
-    EXPECT_EQ(panels.back(), "-SellPanel");  // nothing more to hand in
+    Seconds(0.3);
+    EXPECT_FALSE(Shown("SellPanel"));  // nothing more to hand in
     Seconds(4.5);  // the reward's coins fly to the money counter and the reward tile opens
     EXPECT_EQ(CurrencyController::_pMoney(), before + first.rewardCoin);
-    for (const engine::LogEntry& entry : engine::Log::Captured()) EXPECT_NE(entry.type, engine::LogType::Error) << entry.message;
     EXPECT_TRUE(first.rewardChunks[0]->_pIsUnLocked());
+    EXPECT_TRUE(Shown("QuestCompletePanel"));
+    EXPECT_TRUE(Shown("ConfirmPanel"));
     EXPECT_TRUE(line->GetCurrentQuest().first);  // the second quest has started
     EXPECT_EQ(line->GetQuestNumber(), 1);
+
+    engine::Button* confirm = HudButton("ConfirmButton");
+    ASSERT_NE(confirm, nullptr);
+    confirm->Press();
+    EXPECT_FALSE(Shown("QuestCompletePanel"));
+    EXPECT_FALSE(HudBridge::Get().hideAllBubbles);
+    for (const engine::LogEntry& entry : engine::Log::Captured()) EXPECT_NE(entry.type, engine::LogType::Error) << entry.message;
 }
 
 }  // namespace
