@@ -2,9 +2,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "app/AssetsFolder.h"
+#include "app/InputScript.h"
 #include "devtools/DebugLogSerializer.h"
 
 #include "engine/core/Application.h"
@@ -13,11 +17,32 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/device/Screen.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/prefs/Prefs.h"
+#include "services/SaveDataFacade.h"
+#include "game/characters/MatchArea.h"
+#include "game/world/CurrencyController.h"
+#include "game/world/LevelChunk.h"
+#include "game/world/LevelController.h"
 
 namespace {
 constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
+// How often the game checkpoints its save. The economy keeps money, gems and experience in
+// memory and writes them only when the save data is saved, which the platform asks for only
+// on pause, focus loss and quit; a crash or a kill would lose everything since the last of
+// those. Saving once a second bounds the loss to a second, at one store commit a second.
+constexpr double kCheckpointSeconds = 1.0;
+
+void CheckpointEverySecond() {
+    engine::Runtime::AddHook(engine::FramePhase::Services, engine::HookOrder::SaveCheckpoint, [] {
+        static double last = 0.0;
+        const double now = engine::Time::realtimeSinceStartupAsDouble();
+        if (now - last < kCheckpointSeconds) return;
+        last = now;
+        TavikEngine::SaveData::SaveDataFacade::Save();
+    });
+}
 
 std::size_t CountObjects() {
     std::size_t count = 0;
@@ -60,6 +85,7 @@ bool FindAssets(const Options& options) {
 bool StartUp(const Options& options) {
     if (!options.dataDir.empty()) engine::Application::persistentDataPath(options.dataDir);
     engine::Application::InstallQuitSignals();
+    CheckpointEverySecond();
     // The log file of the run, in the data folder; its object outlives every scene load.
     engine::SceneObject* log = engine::SceneObject::Create("DebugLogSerializer");
     engine::DontDestroyOnLoad(log);
@@ -72,28 +98,50 @@ bool StartUp(const Options& options) {
 }
 
 int RunHeadless(const Options& options) {
+    std::optional<InputScript> script;
+    if (!options.script.empty()) {
+        std::string error;
+        script = InputScript::Load(options.script, error);
+        if (!script) {
+            std::fprintf(stderr, "isleclub: %s\n", error.c_str());
+            return 2;
+        }
+    }
     engine::Application::isBatchMode(true);
     double clock = 0.0;
     engine::Time::SetClock([&clock] { return clock; });
+    int matches = 0;
+    MatchArea::_OnMatch.Add([&matches] { ++matches; });
     if (!LoadFirstScene()) return 1;
 
     // The first frame starts the clocks and advances nothing, so --seconds runs one frame more
     // than seconds * 60 to reach the asked span of simulated time.
-    const double seconds = options.seconds.value_or(5.0);
+    // A script runs at least its own length; --seconds or --frames can make the run longer.
+    const double seconds = std::max(options.seconds.value_or(script ? 0.0 : 5.0), script ? script->length() + 0.5 : 0.0);
     auto done = [&](long ran) {
-        if (options.frames) return ran >= *options.frames;
+        if (options.frames && !(script && !script->finished())) return ran >= *options.frames;
         return ran > 0 && engine::Time::timeAsDouble() + 1e-6 >= seconds;
     };
     long ran = 0;
     for (; !done(ran) && !engine::Application::quitRequested(); ++ran) {
+        if (script) script->Feed(ran > 0 ? engine::Time::timeAsDouble() : 0.0, engine::Screen::height());
         clock += kHeadlessFrameSeconds;
         engine::Runtime::Frame();
     }
     const double simulated = engine::Time::timeAsDouble();
     const std::string scene = engine::SceneRegistry::active()->name();
     const std::size_t objects = CountObjects();
+    const double money = CurrencyController::_pMoney();
+    const int level = CurrencyController::GetLevel();
+    int tiles = 0;
+    for (const auto& chunk : LevelController::_levelChunks) {
+        if (chunk && chunk->_pIsUnLocked()) ++tiles;
+    }
     engine::Runtime::Shutdown();
     std::printf("isleclub: %ld frames, %.2f s simulated, scene %s, %zu objects\n", ran, simulated, scene.c_str(), objects);
+    if (script) {
+        std::printf("isleclub: money %.0f, tiles %d, matches %d, level %d\n", money, tiles, matches, level);
+    }
     return 0;
 }
 

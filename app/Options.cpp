@@ -42,6 +42,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
             if (TakeValue(args, i, value, options)) options.dataDir = value;
         } else if (arg == "--assets-dir") {
             if (TakeValue(args, i, value, options)) options.assetsDir = value;
+        } else if (arg == "--script") {
+            if (TakeValue(args, i, value, options)) options.script = value;
         } else if (arg == "--check-content") {
             options.checkContent = true;
         } else {
@@ -51,20 +53,24 @@ Options ParseOptions(const std::vector<std::string>& args) {
     if (options.error.empty() && options.checkContent && (options.headless || options.seconds || options.frames)) {
         options.error = "--check-content runs on its own, without --headless, --seconds or --frames";
     }
-    if (options.error.empty() && !options.headless && (options.seconds || options.frames)) {
-        options.error = "--seconds and --frames need --headless";
+    if (options.error.empty() && !options.headless && (options.seconds || options.frames || !options.script.empty())) {
+        options.error = "--seconds, --frames and --script need --headless";
     }
     return options;
 }
 
 const char* UsageText() {
-    return "Usage: isleclub [--headless [--seconds S | --frames N] | --check-content] [--data-dir DIR] [--assets-dir DIR]\n"
+    return "Usage: isleclub [--headless [--seconds S | --frames N] [--script FILE] | --check-content] [--data-dir DIR]\n"
+           "                [--assets-dir DIR]\n"
            "\n"
            "Plays Isle Club in a window.\n"
            "\n"
            "  --headless     run without a window on simulated time and print a summary line\n"
            "  --seconds S    with --headless: run S seconds of simulated time (default 5)\n"
            "  --frames N     with --headless: run N frames of 1/60 s\n"
+           "  --script FILE  with --headless: play the touches, drags and keys of FILE on simulated\n"
+           "                 time (at least as long as the script lasts), then print money, tiles,\n"
+           "                 matches and level\n"
            "  --check-content  load every scene, template and asset, print each problem with its\n"
            "                 file and place, then their count; exits 1 when there is any\n"
            "  --data-dir DIR keep the player's progress in DIR instead of ~/.local/share/isleclub\n"

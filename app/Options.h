@@ -13,6 +13,7 @@ struct Options {
     bool checkContent = false;      ///< Load every content file, report problems, exit.
     std::string dataDir;            ///< Overrides the player-data folder.
     std::string assetsDir;          ///< Overrides where the assets are read from.
+    std::string script;             ///< An input script to play headless (see InputScript.h).
     std::string error;              ///< Set when the command line can't be used.
 };
 

@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "devtools/AssetLogger.h"
+#include "devtools/MainProfiler.h"
 #include "devtools/TavikDebugMenu_BuildInfo.h"
 #include "devtools/TavikDebugMenu_GameCheats.h"
 #include "devtools/TavikDebugMenu_MainMenu.h"
@@ -9,12 +11,27 @@
 #include "devtools/TavikDebugMenu_SystemInfo.h"
 #include "devtools/menu/TavikDebugMenuButton.h"
 #include "devtools/menu/TavikDebugMenuManager.h"
+#include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/AssetLibrary.h"
 #include "framework/FileHelper.h"
 
 namespace {
 const bool s_wired = (TavikDebugMenuManager::SetBuiltInPages(&DebugMenuBuiltInPages::Build), true);
+engine::EventToken s_profilerButton = 0;
+
+// "PROFILER [X]" while the main profiler runs, "PROFILER [ ]" while it is off; a press flips it.
+void AddProfilerButton(TavikDebugMenu& mainMenu) {
+    mainMenu.AddButton(std::make_shared<TavikDebugMenuButton>(
+        mainMenu,
+        TavikDebugMenuButton::TextProvider([] {
+            const TavikEngine::MainProfiler* profiler = TavikEngine::MainProfiler::_pInstance();
+            return std::string(profiler != nullptr && profiler->_pIsEnabled() ? "PROFILER [X]" : "PROFILER [ ]");
+        }),
+        [] {
+            if (TavikEngine::MainProfiler* profiler = TavikEngine::MainProfiler::_pInstance()) profiler->_pIsEnabled(!profiler->_pIsEnabled());
+        }));
+}
 
 // "Assets/Scenes/Game.scene.json" -> "Game".
 std::string SceneFileName(std::string path) {
@@ -26,6 +43,8 @@ std::string SceneFileName(std::string path) {
 }  // namespace
 
 void DebugMenuBuiltInPages::Build(TavikDebugMenuManager& host) {
+    TavikDebugMenuManager::_pOnBuildMainMenu().Remove(s_profilerButton);
+    s_profilerButton = TavikDebugMenuManager::_pOnBuildMainMenu().Add(&AddProfilerButton);
     host._pMainMenu(std::make_shared<TavikDebugMenu_MainMenu>("MAIN DEBUG MENU"));
     TavikDebugMenuManager::RegisterRootDebugMenu(std::make_shared<TavikDebugMenu_SystemInfo>("SYSTEM INFO"));
     TavikDebugMenuManager::RegisterRootDebugMenu(std::make_shared<TavikDebugMenu_BuildInfo>("BUILD INFO"));
@@ -48,7 +67,29 @@ std::shared_ptr<TavikDebugMenu> DebugMenuBuiltInPages::AddSceneLoaderMenu() {
 std::shared_ptr<TavikDebugMenu> DebugMenuBuiltInPages::AddAssetLoggerMenu() {
     auto page = std::make_shared<TavikDebugMenu>("ASSET REPORT", false);
     TavikDebugMenu* self = page.get();  // the page owns its buttons, so it outlives their actions
+    page->AddButton(std::make_shared<TavikDebugMenuButton>(*page, std::string("Show asset report"), [self] {
+        self->_pInfoText(AssetLogger::CreateSnapshot()->ToString(false));
+    }));
+    page->AddButton(std::make_shared<TavikDebugMenuButton>(*page, std::string("Save asset report to file"), [self] {
+        SaveReport(*self, engine::Application::persistentDataPath() + "/" + ReportFileName(),
+                   AssetLogger::CreateSnapshot()->ToString(false));
+    }));
     page->AddButton(std::make_shared<TavikDebugMenuButton>(*page, std::string("Unload unused assets"), [self] { UnloadUnusedAssets(*self); }));
+    for (int slot = 0; slot < 3; ++slot) {
+        const std::string number = std::to_string(slot + 1);
+        page->AddButton(std::make_shared<TavikDebugMenuButton>(
+            *page,
+            TavikDebugMenuButton::TextProvider([slot, number] {
+                std::string label = "Save snapshot " + number;
+                if (auto saved = AssetLogger::GetSavedSnapshot(slot)) label += "\n" + saved->_timeStamp.ToString();
+                return label;
+            }),
+            [slot] { AssetLogger::SaveSnapshot(slot); }));
+        page->AddButton(std::make_shared<TavikDebugMenuButton>(*page, "Diff with snapshot " + number, [self, slot] {
+            auto diff = AssetLogger::GetDiffWithSavedSnapshot(slot);
+            self->_pInfoText(diff ? diff->ToString(true) : std::string());
+        }));
+    }
     TavikDebugMenuManager::RegisterRootDebugMenu(page);
     return page;
 }

@@ -5,6 +5,7 @@
 #include "devtools/menu/TavikDebugMenuButton.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/SceneObject.h"
 
 namespace {
 
@@ -108,7 +109,9 @@ std::string TavikDebugMenu_SystemObject::Value::ToString() const {
         const engine::Object* object = scalar.AsObject();
         if (object == nullptr) return "null";
         const engine::TypeInfo* type = object->GetTypeInfo();
-        return object->name() + " (" + (type != nullptr ? type->fullName() : std::string("engine.Object")) + ")";
+        std::string typeName = type != nullptr ? type->fullName() : std::string("engine.Object");
+        if (type == nullptr && dynamic_cast<const engine::SceneObject*>(object) != nullptr) typeName = "engine.SceneObject";
+        return object->name() + " (" + typeName + ")";
     }
     return scalar.ToString();
 }

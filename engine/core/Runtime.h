@@ -36,6 +36,7 @@ enum class HookOrder : int {
     InputDevices,      ///< Input: this frame's raw events become touches, keys and axes.
     EventSystem,       ///< Input: the current input module turns them into pointer events.
     WebRequests,       ///< Services: requests advance.
+    SaveCheckpoint,    ///< Services: the game's periodic save writes its in-memory values.
     PrefsCommit,       ///< Services: the preference store commits what is pending.
     PhysicsStep,       ///< Physics: one simulation step, then trigger and collision callbacks.
     Tweens,            ///< Tweens.

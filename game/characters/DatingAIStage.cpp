@@ -1,11 +1,15 @@
-// DatingAI on the stage: its reaction to the throw, its part in the pair's response once the
-// talk ends (turning, kissing, farting, vomiting, the demon's zap) and its walk out of the club.
+// The guest once it leaves the seating: its reaction to the throw, its part in the stage pair's
+// response once the talk ends (turning, kissing, farting, vomiting, the demon's zap) and its walk
+// out of the club. Arrival, seats and talk are in DatingAI.cpp.
 
 #include <algorithm>
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Template.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
@@ -16,12 +20,15 @@
 #include "engine/tween/TransformTweens.h"
 #include "framework/Easing.h"
 #include "game/characters/CameraManager.h"
-#include "game/characters/GuestStandIn.h"
+#include "engine/anim/BonePhysics.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/characters/DatingAI.h"
+#include "game/characters/GuestManager.h"
+#include "game/characters/MovementAI.h"
+#include "game/characters/Player.h"
+#include "game/characters/Seat.h"
 #include "game/characters/MatchArea.h"
 #include "presentation/SoundFacade.h"
-
-MatchArea::EAnimationDanceType DatingAI::_matchAreaDancingStyle = MatchArea::EAnimationDanceType::DEFAULT;
-MatchResponseType DatingAI::_matchResponse = MatchResponseType::NULL_RESPONSE;
 
 namespace {
 
@@ -38,6 +45,19 @@ const char* BoolText(bool value) { return value ? "True" : "False"; }
 float Draw() { return std::min(engine::Random::value(), 0.99999994f); }
 
 MatchArea* Stage() { return engine::FindObjectOfType<MatchArea>(); }
+
+// The effect templates of the club's reactions (data under Effects/; none while they are missing).
+engine::Template* Effect(std::string_view name) { return engine::Resources::LoadTemplate("Effects/" + std::string(name)); }
+
+// Effects that the code removes get `lifetime`; the others end by themselves.
+void SpawnEffect(engine::Template* effect, const engine::Vector3& position, const engine::Quaternion& rotation,
+                 float lifetime, engine::Transform* parent = nullptr, float scale = 1.0f) {
+    if (effect == nullptr) return;
+    engine::SceneObject* object = engine::Instantiate(*effect, position, rotation, parent);
+    if (object == nullptr) return;
+    if (scale != 1.0f) object->transform().localScale(object->transform().localScale() * scale);
+    if (lifetime > 0.0f) engine::Destroy(object, lifetime);
+}
 
 void PlaySound(const char* group, engine::Transform* follow) {
     if (TavikEngine::SoundFacade* sound = TavikEngine::SoundFacade::_pInstance()) sound->PlayOneShotSFX(group, follow);
@@ -66,17 +86,17 @@ void DatingAI::RegisterStageMethods(engine::TypeBuilder<DatingAI>& type) {
         .Method("Fart", &DatingAI::Fart)
         .Method("ResetFart", &DatingAI::ResetFart)
         .Method("ResetVomit", &DatingAI::ResetVomit)
-        .Method("RestoreHeadSize", &DatingAI::RestoreHeadSize)
-        .Method("FindASeat", &DatingAI::FindASeat);
+        .Method("RestoreHeadSize", &DatingAI::RestoreHeadSize);
 }
 
 // [SECTION] Thrown ---------------------------------------------------------------------
 
 void DatingAI::ThrowToMatchArea() {
-    if (_animator) {
-        _animator->SetBool("SIT", false);
-        _animator->SetBool("RUN", false);
-    }
+    // A thrown guest no longer joins the crowd's reactions.
+    UnsubscribeFromMatches();
+    FinishReactingToMatch();
+    SetFlag("SIT", false);
+    SetFlag("RUN", false);
     SetDancing(false);
     _inMatchArea = true;
 
@@ -107,13 +127,13 @@ void DatingAI::LeaveSeatOnNaturalMatch(const engine::Vector3& leavePos) {
     }
     _seat.reset();
     _seated = false;
-    if (_animator) _animator->SetBool("SIT", false);
+    SetMyCouplePointAnimState(false);
     if (_areaType != AreaType::VIP && _areaType != AreaType::Bar) {
-        if (_navMeshAgent) _navMeshAgent->Warp(transform().position());
+        if (_movement) _movement->WarpToPos(transform().position());
     } else {
         const engine::Vector3 target{leavePos.x, y, leavePos.z};
         engine::DOJump(transform(), target, 1.618f, 1, 0.75f);
-        if (_navMeshAgent) _navMeshAgent->Warp(target);
+        if (_movement) _movement->WarpToPos(target);
     }
     HideInterest();
 }
@@ -143,6 +163,7 @@ void DatingAI::DoLoveSequence(const engine::Vector3& offset) {
 
 void DatingAI::DOMatchAnimation(bool leftPerson) {
     _rejector = leftPerson;
+    ResetModel();
     DatingAI* partner = _matchPartner.get();
     switch (_matchResponse) {
         case MatchResponseType::Fart:
@@ -154,7 +175,13 @@ void DatingAI::DOMatchAnimation(bool leftPerson) {
         case MatchResponseType::Vom:
             if (leftPerson && _isDemon) {
                 MatchArea::ENABLE_SPOTLIGHT = false;
-                if (partner != nullptr) partner->ShrinkHead();
+                if (partner != nullptr) {
+                    partner->ShrinkHead();
+                    if (partner->_headBone) {
+                        SpawnEffect(Effect("DemonZap"), partner->_headBone->position(),
+                                    engine::Quaternion::Euler(0.0f, 90.0f, 0.0f), 4.0f);
+                    }
+                }
             } else if (partner != nullptr && partner->_isDemon) {
                 TurnToMatchPartner();
             } else {
@@ -171,11 +198,11 @@ void DatingAI::DOMatchAnimation(bool leftPerson) {
     std::string leftFlag;
     std::string rightFlag;
     MatchArea::GetMatchAnimParams(_matchResponse, leftFlag, rightFlag);
-    const float v = Draw();
-    _matchFlag = MatchArea::ResponseFlag(_matchResponse, leftPerson, _isMale, _isDemon, v);
+    const std::string flag = MatchArea::ResponseFlag(_matchResponse, leftPerson, _isMale, _isDemon, Draw());
+    ResetAnimToIdle();
     engine::Log::Info(std::string("DOMatchAnimation ") + BoolText(leftPerson) + " demon:" + BoolText(_isDemon) +
                       "  :: leftAnimParam:" + leftFlag + " : rightAnimParam" + rightFlag);
-    if (_animator && !_matchFlag.empty()) _animator->SetBool(_matchFlag, true);
+    if (!flag.empty()) SetFlag(flag, true);
 }
 
 // [SECTION] Turning and the body -------------------------------------------------------
@@ -197,7 +224,7 @@ void DatingAI::TurnAwayFromMatchPartner() {
 
 void DatingAI::TurnToFaceExit() {
     if (_faceExitTime > 0.0f) return;
-    if (_isDemon && _animator) _animator->SetBool("DEMONMAGIC", false);
+    if (_isDemon) SetFlag("DEMONMAGIC", false);
     _faceExitTime = 1.0f;
     _baseFaceYawAngle = transform().localEulerAngles().y;
 }
@@ -254,6 +281,7 @@ void DatingAI::UpdateStageTimers(float deltaTime) {
 }
 
 void DatingAI::Fart() {
+    if (_fartParticleSystemA) _fartParticleSystemA->Play();
     if (_fartJet) _fartJet->SetActive(true);
     Invoke("ResetFart", kFartJetSeconds);
 }
@@ -272,10 +300,10 @@ void DatingAI::SetTailVisible(bool enabled) {
 }
 
 void DatingAI::SetTailActive(bool enabled) {
-    for (const auto& part : _tailParts) {
-        if (part) part->SetActive(enabled);
+    for (const engine::Ref<engine::BonePhysics>& part : _tailParts) {
+        if (part) part->sceneObject().SetActive(enabled);
     }
-    SetTailVisible(enabled);
+    if (_tail) _tail->SetActive(enabled);
 }
 
 // [SECTION] Leaving --------------------------------------------------------------------
@@ -289,8 +317,9 @@ void DatingAI::LeaveDatingArea() {
     }
     _doFart = false;
     SetDancing(false);
+    SetMatchDancing(false);
     TurnToFaceExit();
-    if (_navMeshAgent) _navMeshAgent->updateRotation = false;
+    if (_movement) _movement->DisableRotation();
     _planLeavingRoute = true;
     _inMatchArea = false;
     _hasMatched = stage != nullptr && stage->_pIsAMatch();
@@ -303,13 +332,9 @@ void DatingAI::LeaveDatingArea() {
         InvokeRepeating("NoLoveMatch", transform().position().x < 0.0f ? 0.25f : 1.75f, 3.5f);
     }
     Invoke("ResetCamera", 2.5f);
-    if (!_isMale && _areaType != AreaType::DanceFloor && _areaType != AreaType::Bar && _animator) {
-        _animator->SetBool("TALKFEMALE", false);
-    }
-    if (_animator) {
-        _animator->SetBool("SIT", false);
-        _animator->SetBool("RUN", true);
-    }
+    if (!_isMale && _areaType != AreaType::DanceFloor && _areaType != AreaType::Bar) SetFlag("TALKFEMALE", false);
+    SetMyCouplePointAnimState(false);
+    AnimRun(true);
 }
 
 void DatingAI::Kiss() {
@@ -317,27 +342,57 @@ void DatingAI::Kiss() {
 }
 
 void DatingAI::LovedUp() {
+    const float scale = 0.382f + 0.618f * (Draw() + Draw());
+    SpawnEffect(Effect("FloatingSmileHearts"), transform().position(), engine::Quaternion::identity(),
+                4.0f, &transform(), scale);
     if (!_planLeavingRoute) return;
-    _leavingDatingArea = true;
-    _planLeavingRoute = false;
-    if (_animator) {
-        _animator->Play("Run");
-        _animator->SetBool("JOYJUMP", false);
-    }
+    WalkToExit();
+    SetFlag("JOYJUMP", false);
 }
 
 void DatingAI::NoLoveMatch() {
+    engine::Template* faces = Effect("FloatingSadFaces");
+    if (_rejector) faces = _isDemon ? Effect("FloatingDevilFaces") : Effect("MultiFaces");
+    SpawnEffect(faces, transform().position(), engine::Quaternion::identity(), 4.0f, &transform());
     if (!_planLeavingRoute) return;
-    _leavingDatingArea = true;
-    _planLeavingRoute = false;
-    if (_animator) {
-        _animator->Play("Run");
-        _animator->SetBool("FARTING", false);
-        _animator->SetBool("BEG", false);
-        _animator->SetBool("SHOCKED", false);
-    }
+    WalkToExit();
+    SetFlag("FARTING", false);
+    SetFlag("BEG", false);
+    SetFlag("SHOCKED", false);
 }
 
-void DatingAI::MatchedLoveHeart() {}
+void DatingAI::WalkToExit() {
+    if (engine::SceneObject* exit = GuestManager::GetExit(); exit != nullptr && _movement) {
+        _movement->SetDestination(exit->transform().position());
+    }
+    if (_animator) _animator->Play("Run");
+    _leavingDatingArea = true;
+    _planLeavingRoute = false;
+}
+
+void DatingAI::MatchedLoveHeart() {
+    if (!_matchPartner) return;
+    const engine::Vector3 mid =
+        (transform().position() + _matchPartner->transform().position()) * 0.5f + engine::Vector3::up() * 1.5f;
+    SpawnEffect(Effect("SingleLoveHeart"), mid + engine::Vector3::up() * 3.382f + engine::Vector3::back() * 0.5f,
+                engine::Quaternion::identity(), 0.0f);
+    SpawnEffect(Effect("LoveGlint"), mid, engine::Quaternion::identity(), 0.0f);
+}
+
+void DatingAI::OnExitClub() {
+    RemoveSelf();
+    CameraManager::SetSecondaryCamTarget(Player::GetTransform(), 0.0f);
+}
+
+void DatingAI::RemoveSelf() {
+    CancelInvoke();
+    _pendingSeat = nullptr;
+    sceneObject().SetActive(false);
+    _hasMatched = false;
+    _leavingDatingArea = false;
+    if (engine::Transform* manager = GuestManager::GetTransform()) transform().position(manager->position());
+    GuestManager::GuestLeave();
+    engine::Log::Info("GUEST REMOVED");
+}
 
 void DatingAI::ResetCamera() { CameraManager::AUTO_RESET_CAMERA = true; }

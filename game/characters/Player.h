@@ -22,8 +22,9 @@ class SkinnedMeshRenderer;
 class Transform;
 }  // namespace engine
 
-class LevelChunk;
+class Couple;
 class DatingAI;
+class LevelChunk;
 class MatchArea;
 class Seat;
 namespace Inventory {
@@ -184,7 +185,7 @@ public:
     float _timeSinceLastGrab = 0.0f;
     engine::Vector3 _grabbedDir;
     engine::Ref<Seat> _lastSeatGrab;
-    engine::Ref<engine::Behaviour> _lastMergeAreaGrab;
+    engine::Ref<Couple> _lastMergeAreaGrab;
     engine::Vector3 _grabbedHoldPos;
     engine::Vector3 _fxPos;
 
@@ -199,6 +200,8 @@ protected:
 
 private:
     void UpdateCollectItemAnim(float deltaTime);
+    /// The registry's collect effect where the shrink ends, for 1.5 s.
+    void SpawnCollectEffect();
     // Grab steps, in the order the frame runs them.
     void SelectNPCToGrabUpdate();
     void GrabOnContact(engine::Collider& seatCollider);

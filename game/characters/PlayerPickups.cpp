@@ -14,7 +14,9 @@
 #include "engine/tween/TransformTweens.h"
 #include "framework/Easing.h"
 #include "game/characters/CameraManager.h"
+#include "engine/core/Instantiate.h"
 #include "game/characters/Player.h"
+#include "game/world/ParticleManager.h"
 #include "presentation/SoundFacade.h"
 
 namespace {
@@ -88,7 +90,21 @@ void Player::UpdateCollectItemAnim(float deltaTime) {
         if (item != nullptr) {
             item->transform().localScale(player->_collectItemBaseScale * ((player->_collectItemAnimTime + 1.18f) * 0.618f));
         }
-        // The collect effect joins here once the effect registry exists.
-        if (player->_collectItemAnimTime < kShrinkEnd) player->_collectItemAnimTime = 0.0f;
+        if (player->_collectItemAnimTime < kShrinkEnd) {
+            player->_collectItemAnimTime = 0.0f;
+            player->SpawnCollectEffect();
+        }
     }
+}
+
+// A burst in front of the character at chest height, facing back at it.
+void Player::SpawnCollectEffect() {
+    engine::Template* effect = ParticleManager::Get_CollectItemFX();
+    if (effect == nullptr) return;
+    const engine::Vector3 forward = transform().forward();
+    const float height = _characterController ? _characterController->height() : 2.0f;
+    const engine::Vector3 at = transform().position() + forward + engine::Vector3::up() * (0.618f * height);
+    const engine::Vector3 back{-forward.x, 0.0f, -forward.z};
+    const engine::Quaternion facing = back.sqrMagnitude() > 0.0f ? engine::Quaternion::LookRotation(back) : engine::Quaternion::identity();
+    if (engine::SceneObject* instance = engine::Instantiate(*effect, at, facing)) engine::Destroy(instance, 1.5f);
 }

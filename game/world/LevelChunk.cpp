@@ -6,6 +6,7 @@
 #include <limits>
 #include <numbers>
 
+#include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/base/Statics.h"
@@ -26,6 +27,7 @@
 #include "game/world/GlobalDefines.h"
 #include "game/world/GroundManager.h"
 #include "game/world/LevelController.h"
+#include "game/world/ParticleManager.h"
 #include "presentation/SoundFacade.h"
 #include "services/HapticManager.h"
 #include "services/SaveDataFacade.h"
@@ -379,7 +381,13 @@ void LevelChunk::StepRevealAnimation() {
     if (std::isfinite(S)) transform().localScale(_baseScale * S);
     if (!_shownUnlockParticleFX && CheatController::GetChunkParticleUnlockTime() <= 1.0f - t) {
         _shownUnlockParticleFX = true;
-        // The reveal dust joins here with the effect registry.
+        if (engine::Template* dust = ParticleManager::Get_DustChunkRevealFX(); dust != nullptr && _groundObj) {
+            // Half a tile along x and an eighth of one up from the ground, as the dust was made to sit.
+            const engine::Vector3 at = _groundObj->transform().position() + engine::Vector3{7.5f, 1.875f, 0.0f};
+            if (engine::SceneObject* instance = engine::Instantiate(*dust, at, engine::Quaternion::identity())) {
+                engine::Destroy(instance, 8.0f);
+            }
+        }
         CameraManager::ShakeCamera(1.0f, 1.0f, 5.0f);
     }
     if (t < 0.0f) {

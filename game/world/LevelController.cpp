@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/world/GlobalDefines.h"
+#include "game/characters/GuestManager.h"
 #include "game/world/LevelChunk.h"
 
 ISLE_REGISTER_TYPE(LevelController, "LevelController") {
@@ -73,6 +74,7 @@ void LevelController::SetupChunks() {
     RebuildGridIndex();
     UpdateAllChunkBounds();
     engine::Log::Info("LEVEL_FLOOR_HEIGHT:" + engine::Format::ToString(LEVEL_FLOOR_HEIGHT));
+    GuestManager::RefreshCouplePointCount();
 }
 
 void LevelController::OnDestroy() {

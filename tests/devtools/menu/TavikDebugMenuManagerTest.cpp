@@ -120,9 +120,18 @@ TEST_F(TavikDebugMenuManagerTest, TheMainPageListsTheRootPagesInTheirOrder) {
     menu.OnShow();
     std::vector<std::string> labels;
     for (const auto& button : menu._pNavigationStack().back()->_pButtons()) labels.push_back(button->_pButtonText());
-    EXPECT_EQ(labels, (std::vector<std::string>{"...", "SAVE DATA FACADE", "SYSTEM INFO", "BUILD INFO", "SCENE HIERARCHY",
+    EXPECT_EQ(labels, (std::vector<std::string>{"...", "PROFILER [ ]", "SAVE DATA FACADE", "SYSTEM INFO", "BUILD INFO", "SCENE HIERARCHY",
                                                 "SCENE LOADER", "ASSET REPORT", "GAME", "LATE"}));
-    EXPECT_EQ(menu._pMainMenu()->_pButtons()[1]->_pNavigateToOnPress(), TavikEngine::SaveData::SaveDataFacade::_pDebugMenu());
+    EXPECT_EQ(menu._pMainMenu()->_pButtons()[2]->_pNavigateToOnPress(), TavikEngine::SaveData::SaveDataFacade::_pDebugMenu());
+
+    // The profiler switch; each opening rebuilds the page with the switch's current state.
+    menu._pMainMenu()->_pButtons()[1]->Press();
+    EXPECT_EQ(menu._pMainMenu()->_pButtons()[1]->_pButtonText(), "PROFILER [X]");
+    TavikDebugMenuManager::NavigateBack();
+    EXPECT_FALSE(menu._pIsShowing());
+    menu.OnShow();
+    EXPECT_EQ(menu._pMainMenu()->_pButtons()[1]->_pButtonText(), "PROFILER [X]");
+    EXPECT_EQ(menu._pMainMenu()->_pButtons().size(), 10u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "game/world/InventoryItemGameObject.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
 #include "engine/testing/TestRuntime.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "game/characters/Player.h"
 #include "game/world/InventoryItemData.h"
@@ -151,7 +154,7 @@ TEST_F(InventoryItemGameObjectPlayTest, WalkingOverAnItemPutsItInASlotAndARestar
     ASSERT_NE(storage, nullptr);
     ASSERT_EQ(ScreenLayerInventory::_pInstance()->storage(), storage) << "the layer shows the character's inventory";
     InventoryItemData* shell = InventoryStorage::FindItemData("Shell");
-    // The start tile holds two shells at (3.5, 1.5).
+    // The start tile holds two shells a few steps ahead of the character.
     engine::SceneObject* lying = engine::SceneObject::Find("ShellItem0");
     ASSERT_NE(lying, nullptr);
     const Vector3 at = lying->transform().position();
@@ -189,6 +192,49 @@ TEST_F(InventoryItemGameObjectPlayTest, WalkingOverAnItemPutsItInASlotAndARestar
     EXPECT_EQ(Slot(0)->_itemData.get(), shell);
     EXPECT_EQ(Slot(0)->_stack, 2);
     for (const engine::LogEntry& entry : engine::Log::Captured()) EXPECT_NE(entry.type, engine::LogType::Error) << entry.message;
+}
+
+}  // namespace
+
+namespace {
+
+// Real touches on the shipped HUD: a stack dragged to an empty slot moves, one dragged out
+// over the island lands on the floor as a world item.
+TEST_F(InventoryItemGameObjectPlayTest, AStackDraggedBetweenSlotsMovesAndOneDraggedOutIsThrown) {
+    StartGame();
+    InventoryStorage* storage = Player::GetInventoryStorage();
+    InventoryItemData* pearl = InventoryStorage::FindItemData("Pearl");
+    storage->Modify(pearl, 2);
+    runtime.StepSeconds(0.5);
+    const auto screenOf = [](int slot) {
+        const Vector3 at = Slot(slot)->_slotImage->transform().position();  // overlay canvas: world is pixels
+        return Vector2{at.x, at.y};
+    };
+    const auto drag = [this](Vector2 from, Vector2 to) {
+        engine::InputInjector::TouchBegin(0, from);
+        runtime.StepFrames(1);
+        for (int step = 1; step <= 8; ++step) {
+            engine::InputInjector::TouchMove(0, from + (to - from) * (static_cast<float>(step) / 8.0f));
+            runtime.StepFrames(1);
+        }
+        engine::InputInjector::TouchEnd(0);
+        runtime.StepFrames(2);
+    };
+
+    drag(screenOf(0), screenOf(3));
+    EXPECT_EQ(storage->Peek(0).stack, 0);
+    EXPECT_EQ(storage->Peek(3).itemData.get(), pearl);
+    EXPECT_EQ(Slot(3)->_itemData.get(), pearl);
+
+    const Vector3 ground = engine::Camera::main()->WorldToScreenPoint(Player::GetTransform()->position() + Vector3{-2.0f, 0.0f, 2.0f});
+    drag(screenOf(3), {ground.x, ground.y});
+    EXPECT_EQ(storage->Peek(3).stack, 0);
+    const auto items = engine::FindObjectsOfType<InventoryItemGameObject>();
+    const auto thrown = std::find_if(items.begin(), items.end(), [pearl](InventoryItemGameObject* item) {
+        return item->itemData() == pearl && item->stack() == 2;
+    });
+    ASSERT_NE(thrown, items.end()) << "the stack lies in the world";
+    EXPECT_NE((*thrown)->rb.get(), nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/math/Random.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/testing/TestRuntime.h"
+#include "game/characters/Player.h"
 
 namespace {
 
@@ -84,6 +85,32 @@ TEST_F(ParticleManagerTest, RandomHitsComeEvenlyFromTheList) {
     for (int i = 0; i < 3000; ++i) ++seen[ParticleManager::Get_RandomHitFX()];
     ASSERT_EQ(seen.size(), 3u);
     for (const auto& [effect, count] : seen) EXPECT_NEAR(count, 1000, 120) << effect->path();
+}
+
+}  // namespace
+
+namespace {
+
+// Users take their effects from the registry: the character's pickup ends in the collect burst.
+TEST_F(ParticleManagerTest, ThePickupAnimationEndsInTheCollectBurstForOneAndAHalfSeconds) {
+    engine::SceneObject* character = engine::SceneObject::Create("Player");
+    character->transform().position({0.0f, 1.0f, 0.0f});
+    character->AddComponent<Player>();
+    engine::SceneObject* item = engine::SceneObject::Create("Coin");
+    item->transform().position({0.0f, 0.0f, 10.0f});
+    runtime.StepFrames(1);
+    Player::CollectItemFX(item);
+    const auto bursts = [] {
+        int count = 0;
+        for (auto* p : engine::FindObjectsOfType<engine::ParticleSystem>()) count += p->sceneObject().name() == "CollectItem(Clone)";
+        return count;
+    };
+    runtime.StepSeconds(0.6);  // the rise, then most of the shrink
+    EXPECT_EQ(bursts(), 0);
+    runtime.StepSeconds(0.2);
+    EXPECT_EQ(bursts(), 1);
+    runtime.StepSeconds(1.6);
+    EXPECT_EQ(bursts(), 0);
 }
 
 }  // namespace

@@ -280,7 +280,10 @@ TEST_F(QuestGiverSceneTest, TheFirstQuestOfTheHubGiverIsHandedInAndPaid) {
     Player::UpdateMoveDirection(engine::Vector3(0.0f, 0.0f, 0.0f));
     Seconds(0.3);
     ASSERT_TRUE(Shown("SellPanel")) << "the interaction zone did not offer the hand-in; the character is at "
-                                    << character->position().x << ", " << character->position().z;
+                                    << character->position().x << ", " << character->position().z << " can "
+                                    << line->CanSubmitItems(carried) << " holding " << carried->GetItemCount(first.itemRequests[0].itemData.get()) << "/"
+                                    << carried->GetItemCount(first.itemRequests[1].itemData.get()) << " quest " << line->GetQuestNumber()
+                                    << " active " << line->GetCurrentQuest().first;
     engine::Button* sell = HudButton("SellButton");
     ASSERT_NE(sell, nullptr);
     sell->Press();
