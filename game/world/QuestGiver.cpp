@@ -79,6 +79,8 @@ void QuestGiver::OnDestroy() {
     if (_sellListener != 0) HudBridge::Get().RemoveButtonListener(SELL_BUTTON, std::exchange(_sellListener, 0));
     if (_confirmListener != 0) HudBridge::Get().RemoveButtonListener(CONFIRM_BUTTON, std::exchange(_confirmListener, 0));
     _sequence.CancelAll();
+    // A sequence cut short must not leave every bubble hidden for good.
+    if (_hidingBubbles) HudBridge::Get().hideAllBubbles = false;
 }
 
 void QuestGiver::Update() {
@@ -170,6 +172,7 @@ void QuestGiver::QuestCompleteHandler(int /*questIndex*/) {
     CoinExplode(quest.rewardCoin);
     hud.HideBubble(_speechBubble.get());
     hud.hideAllBubbles = true;
+    _hidingBubbles = true;
 
     _sequence.After(1.0f, [this, quest] {
         if (!quest.rewardChunks.empty()) {
@@ -201,6 +204,7 @@ void QuestGiver::QuestCompleteHandler(int /*questIndex*/) {
             });
         } else {
             HudBridge::Get().hideAllBubbles = false;
+            _hidingBubbles = false;
         }
     });
 }
@@ -221,6 +225,7 @@ void QuestGiver::ReturnToMap() {
     hud.SetPanelShown(CONFIRM_PANEL, false);
     CameraManager::SwitchToMapCam();
     hud.hideAllBubbles = false;
+    _hidingBubbles = false;
 }
 
 }  // namespace Quests

@@ -69,6 +69,7 @@ private:
     engine::EventToken _onStart = 0, _onComplete = 0, _onSuccess = 0, _onFailed = 0;
     engine::EventToken _sellListener = 0;
     engine::EventToken _confirmListener = 0;
+    bool _hidingBubbles = false;  // this giver's completion sequence keeps every bubble hidden
     DelayedCalls _sequence;  // dropped with the giver, so a sequence never runs on without it
 };
 

@@ -179,6 +179,7 @@ TEST_F(QuestGiverTest, ADestroyedGiverStopsItsCompletionSequence) {
     runtime.StepSeconds(5.0);
     EXPECT_FALSE(tile.chunk->_pIsUnLocked());
     EXPECT_EQ(hud.panels, std::vector<std::string>{});
+    EXPECT_FALSE(HudBridge::Get().hideAllBubbles);  // the bubbles come back
 }
 
 TEST_F(QuestGiverTest, TheSellButtonHandsInForEveryGiverWhoseZoneTheCharacterIsIn) {
