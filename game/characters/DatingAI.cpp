@@ -8,6 +8,7 @@
 #include "engine/anim/BonePhysics.h"
 #include "engine/base/Statics.h"
 #include "engine/core/Format.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
@@ -24,6 +25,7 @@
 #include "game/characters/Seat.h"
 #include "game/characters/Tail.h"
 #include "game/world/LevelController.h"
+#include "game/world/ParticleManager.h"
 #include "presentation/HeartDialFill.h"
 
 DatingAI::MatchResponseType DatingAI::_matchResponse = DatingAI::MatchResponseType::NULL_RESPONSE;
@@ -139,7 +141,25 @@ void DatingAI::Init(engine::SceneObject* model, bool male, bool demon) {
         engine::Log::Error("HEADBONE NULL:" + sceneObject().name() + " = ");
         return;
     }
+    AddVomitEffect();
     _baseHeadBoneScale = _targetHeadBoneScale = _headBone->localScale();
+}
+
+void DatingAI::AddVomitEffect() {
+    engine::Template* effect = ParticleManager::Get_ProjectileVOMFX();
+    if (effect == nullptr || !_headBone) return;
+    engine::SceneObject* vomit = engine::Instantiate(*effect, _headBone.get());
+    if (vomit == nullptr) return;
+    // The head sits under a scaled armature: undo that scale so the jet keeps its authored size.
+    engine::Transform& t = vomit->transform();
+    if (_armature) {
+        const engine::Vector3 armature = _armature->localScale();
+        const engine::Vector3 scale = t.localScale();
+        t.localScale({scale.x / armature.x, scale.y / armature.y, scale.z / armature.z});
+        if (armature.x < 2.0f) t.localPosition(t.localPosition() + engine::Vector3{0.0f, 0.0f, armature.z});
+    }
+    vomit->SetActive(false);
+    _vomit = vomit;
 }
 
 void DatingAI::SetPosition(const engine::Vector3& pos) {

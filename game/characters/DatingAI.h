@@ -244,6 +244,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// The vomit jet under the head bone, made once and left off.
+    void AddVomitEffect();
     void UpdateSeatTurn(float deltaTime);
     void UpdateArrival();
     void UpdateModelReset(float deltaTime);

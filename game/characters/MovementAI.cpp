@@ -150,6 +150,7 @@ engine::Routine MovementAI::MoveAcrossNavMeshLink() {
         }
     }
     transform().position(end);
+    agent->nextPosition(end);
     agent->updateRotation = true;
     agent->updatePosition = true;
     agent->CompleteOffMeshLink();

@@ -18,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/TrailRenderer.h"
 #include "presentation/HealthBar.h"
 #include "game/characters/CameraManager.h"
 #include "game/characters/MatchArea.h"
@@ -59,6 +60,8 @@ ISLE_REGISTER_TYPE(Player, "Player") {
         .Field("_cutSceneActive", &Player::_cutSceneActive)
         .Method("OnEnterChunk", &Player::OnEnterChunkMessage)
         .Method("OnExitChunk", &Player::OnExitChunkMessage)
+        .Field("_attackSwingTrail", &Player::_attackSwingTrail)
+        .Method("HideHealthBar", &Player::HideHealthBar)
         .Method("Save", &Player::Save);
 }
 
@@ -203,6 +206,9 @@ void Player::Update() {
         bar != nullptr && bar->GetStatus() == TavikEngine::HealthBar::DisplayStatus::Showing && bar->GetAnimatedHealthFrac() <= 0.1f) {
         bar->Hide();
     }
+
+    UpdateHitFlash(deltaTime);
+    UpdateAttack(deltaTime);
 
     if (_throwBackSwingTime > 0.0f || _throwAnimTime > 0.0f) {
         _moveDirection = {};

@@ -13,6 +13,7 @@
 
 namespace engine {
 class Animator;
+class TrailRenderer;
 class Collider;
 class SceneObject;
 class CharacterController;
@@ -22,6 +23,8 @@ class SkinnedMeshRenderer;
 class Transform;
 }  // namespace engine
 
+class AnimalAI;
+class Arrow;
 class Couple;
 class DatingAI;
 class LevelChunk;
@@ -86,6 +89,10 @@ public:
     static void CollectItemFX(engine::SceneObject* item);
     /// The pickup in (or last in) the collect animation.
     [[nodiscard]] static engine::SceneObject* GetCollectItemObj();
+    /// The pointer arrow among the character's children (inactive ones too), or null.
+    [[nodiscard]] static Arrow* GetArrow();
+    /// Footstep dust at the character, whichever model's footfall called it.
+    static void BounceStep(float stepInterval);
     /// A guest is held, or the character still lifts one.
     [[nodiscard]] static bool IsHoldingNPC();
     /// The tile the human player stands in (the last one entered).
@@ -110,6 +117,13 @@ public:
     engine::Routine Autosave();
     void Warp(const engine::Vector3& warpPos);
     [[nodiscard]] int GetPlayerIndex() const { return _playerIndex; }
+    /// A hit: false when the character had no health left.
+    bool TakeDamage(int amount);
+    /// Shakes the camera and removes the character; clears what refers to it.
+    engine::Routine DeathSequence();
+    void HideHealthBar();
+    /// The bob of the footstep bounce while its countdown runs.
+    void UpdateFootStepBounceAnim();
     /// The transform stands in the middle half of the main camera's width, in front of it.
     [[nodiscard]] bool IsTransformVisible(const engine::Transform& target) const;
 
@@ -145,6 +159,7 @@ public:
     engine::Vector3 _teamIslandDir;
     engine::Vector3 _lastIslandLocationPos;
     bool _isDead = false;
+    bool _isInDeathSequence = false;
     int _health = 20;
     int _MaxHealth = 20;
     engine::Ref<engine::SkinnedMeshRenderer> _skinnedMeshRend;
@@ -155,6 +170,12 @@ public:
     float _hitTime = 0.0f;
     float _attackTime = 0.0f;
     AttackType _attackType = AttackType::Unknown;
+    engine::Ref<AnimalAI> _attackAnimal;
+    engine::Vector3 _lastAttackStartPos;
+    engine::Ref<engine::TrailRenderer> _attackSwingTrail;
+    float _bounceStepCountdown = 0.0f;
+    float _bounceStepInterval = 0.0f;
+    engine::Vector3 _bounceAnimPos;
     float _throwAnimTime = 0.0f;
     float _throwBackSwingTime = 0.0f;
     float _grabCooldownTime = 0.0f;
@@ -200,6 +221,8 @@ protected:
 
 private:
     void UpdateCollectItemAnim(float deltaTime);
+    void UpdateAttack(float deltaTime);
+    void UpdateHitFlash(float deltaTime);
     /// The registry's collect effect where the shrink ends, for 1.5 s.
     void SpawnCollectEffect();
     // Grab steps, in the order the frame runs them.

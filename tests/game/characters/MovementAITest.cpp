@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/OffMeshLink.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/testing/TestRuntime.h"
 #include "game/world/LevelController.h"
 #include "tests/game/characters/ClubTestSupport.h"
@@ -100,6 +102,47 @@ TEST_F(MovementAITest, StopHoldsTheAgentAndATeleportKeepsItOnTheMesh) {
 
     movement->SetNavMeshAgentActive(false);
     movement->Stop();  // ignored with the agent off
+    EXPECT_FALSE(movement->IsStopped());
+}
+
+TEST_F(MovementAITest, CrossesALinkItselfAndAStopFreezesTheCrossingUntilANewDestinationIsAsked) {
+    // A second floor 2 units beyond the main floor's east edge (x = 15), joined to it by a link.
+    engine::SceneObject* level = engine::SceneObject::Find("Level");
+    engine::SceneObject* east = engine::SceneObject::Create("East");
+    east->SetParent(level);
+    east->transform().position({22.0f, -0.42f, 0.0f});
+    east->AddComponent<engine::BoxCollider>()->size({10.0f, 1.0f, 6.0f});
+    engine::SceneObject* from = engine::SceneObject::Create("From");
+    from->transform().position({14.4f, 0.08f, 0.0f});
+    engine::SceneObject* to = engine::SceneObject::Create("To");
+    to->transform().position({17.6f, 0.08f, 0.0f});
+    auto* link = engine::SceneObject::Create("Jump")->AddComponent<engine::OffMeshLink>();
+    link->startTransform(&from->transform());
+    link->endTransform(&to->transform());
+    runtime.StepSeconds(1.0, kFrame);  // the mesh takes up the new floor
+
+    MovementAI* movement = Walker({10.0f, 0.08f, 0.0f});
+    movement->_navAgent->autoTraverseOffMeshLink = false;
+    ASSERT_TRUE(movement->SetDestination({24.0f, 0.08f, 0.0f}));
+    for (int i = 0; i < 200 && !movement->IsMovingAcrossNavMeshLink(); ++i) runtime.StepFrames(1, kFrame);
+    ASSERT_TRUE(movement->IsMovingAcrossNavMeshLink());
+    const float height = movement->transform().position().y;
+    runtime.StepFrames(10, kFrame);
+    EXPECT_NEAR(movement->transform().position().y, height, 1e-4f) << "a crossing is level";
+    EXPECT_FALSE(movement->SetDestination({24.0f, 0.08f, 1.0f})) << "refused while crossing";
+
+    movement->Stop();
+    const Vector3 paused = movement->transform().position();
+    runtime.StepFrames(20, kFrame);
+    EXPECT_LT((movement->transform().position() - paused).magnitude(), 0.3f) << "at most the step in flight";
+    const Vector3 held = movement->transform().position();
+    runtime.StepFrames(20, kFrame);
+    EXPECT_EQ(movement->transform().position(), held);
+
+    movement->SetDestination({24.0f, 0.08f, 0.0f});  // refused, but it releases the pause
+    for (int i = 0; i < 200 && movement->IsMovingAcrossNavMeshLink(); ++i) runtime.StepFrames(1, kFrame);
+    EXPECT_FALSE(movement->IsMovingAcrossNavMeshLink()) << "released, the crossing runs to its end";
+    EXPECT_FALSE(movement->_navAgent->isOnOffMeshLink());
     EXPECT_FALSE(movement->IsStopped());
 }
 

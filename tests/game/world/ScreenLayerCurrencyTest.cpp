@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Application.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/testing/TestRuntime.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "game/characters/OpponentManager.h"
+#include "game/characters/Player.h"
 #include "game/world/CurrencyController.h"
 
 namespace {
@@ -157,6 +162,82 @@ TEST_F(ScreenLayerCurrencyTest, PaintBarsOrderByWholePercentAndHidingResetsTheBa
     EXPECT_FALSE(hidden._rectTransform->sceneObject().activeSelf());
     EXPECT_FLOAT_EQ(layer->_paintAmountBars[1]._paintFrac, 0.40f) << "the others are untouched";
     layer->SetPaintBarByIndexVisible(3, false);  // past the list: nothing
+}
+
+}  // namespace
+
+namespace {
+
+// The counters as the shipped game HUD lays them out: the crowd counter, its pulse and the
+// paint bars come from the HUD's data.
+class ScreenLayerCurrencyHudTest : public engine::testing::RuntimeTest {
+protected:
+    void SetUp() override {
+        engine::Application::dataPath(ISLE_ASSETS_DIR);
+        ASSERT_NE(engine::Instantiate(*engine::Resources::LoadTemplate("Templates/GameHUD")), nullptr);
+        runtime.StepFrames(2);
+        layer = ScreenLayerCurrency::_pInstance();
+        ASSERT_NE(layer, nullptr);
+    }
+    ScreenLayerCurrency* layer = nullptr;
+};
+
+TEST_F(ScreenLayerCurrencyHudTest, TheCrowdCounterReadsCountOverCapAndPulsesOnlyFromRest) {
+    ASSERT_NE(layer->_levelCapText.get(), nullptr);
+    struct Row {
+        int count, cap;
+        const char* text;
+    };
+    // Two-digit counts drop the spaces; a count over its cap leaves the last text.
+    for (const Row row : {Row{3, 5, "3 / 5"}, Row{12, 20, "12/20"}, Row{21, 20, "12/20"}}) {
+        CurrencyController::_currentMobling = row.count;
+        CurrencyController::_capMobling = row.cap;
+        layer->UpdateLevelCapText();
+        EXPECT_EQ(layer->_levelCapText->text(), row.text) << row.count << " of " << row.cap;
+    }
+
+    engine::RectTransform* counter = layer->_moblingCountRect.get();
+    ASSERT_NE(counter, nullptr);
+    layer->AlertMobling();
+    EXPECT_EQ(engine::Tweens::TotalPlayingTweens(), 1);
+    runtime.StepFrames(3);
+    ASSERT_NE(counter->localScale().x, 1.0f);
+    layer->AlertMobling();
+    EXPECT_EQ(engine::Tweens::TotalPlayingTweens(), 1) << "no pulse while the counter is off its rest scale";
+    runtime.StepSeconds(0.5);
+    EXPECT_EQ(counter->localScale().x, 1.0f);
+    layer->AlertMobling();
+    EXPECT_EQ(engine::Tweens::TotalPlayingTweens(), 1) << "at rest again, it pulses";
+}
+
+TEST_F(ScreenLayerCurrencyHudTest, PaintBarsSortByWholePercentKeepingTiesInOrderAndCrownTheLeader) {
+    auto* bars = ScreenLayerCurrency::GetPaintBars();
+    ASSERT_NE(bars, nullptr);
+    ASSERT_EQ(bars->size(), 4u);
+    for (const ScreenLayerCurrency::PaintBar& bar : *bars) {
+        EXPECT_NE(bar._rectTransform.get(), nullptr) << bar._index;
+        EXPECT_NE(bar._barText.get(), nullptr) << bar._index;
+    }
+    engine::SceneObject* character = engine::SceneObject::Create("Player");
+    character->transform().position({4.0f, 0.0f, 4.0f});
+    character->AddComponent<Player>();
+    engine::SceneObject* opponents = engine::SceneObject::Create("Opponents");
+    auto* manager = opponents->AddComponent<OpponentManager>();
+    manager->_crown = engine::SceneObject::Create("Crown");
+    runtime.StepFrames(1);
+
+    // 10 %, 40.9 %, 40.2 % and 20 %: the two bars at a whole 40 keep their list order.
+    const float fracs[] = {0.10f, 0.409f, 0.402f, 0.20f};
+    for (std::size_t i = 0; i < 4; ++i) (*bars)[i]._paintFrac = fracs[i];
+    layer->UpdatePaintBarOrdering();
+    const float targets[] = {-3.0f * ScreenLayerCurrency::PAINT_BAR_SPACING, 0.0f, -ScreenLayerCurrency::PAINT_BAR_SPACING,
+                             -2.0f * ScreenLayerCurrency::PAINT_BAR_SPACING};
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_FLOAT_EQ((*bars)[i]._targetYPos, targets[i]) << i;
+
+    (*bars)[0]._paintFrac = 0.9f;  // the character takes the lead and the crown
+    layer->UpdatePaintBarOrdering();
+    EXPECT_FLOAT_EQ((*bars)[0]._targetYPos, 0.0f);
+    EXPECT_EQ(manager->_crown->transform().parent(), &character->transform());
 }
 
 }  // namespace
