@@ -9,9 +9,11 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "game/characters/SpeechBubble.h"
 #include "game/world/CoinExplosion.h"
 #include "game/world/InventoryItemData.h"
 #include "game/world/InventoryItemGameObject.h"
+#include "game/world/QuestData.h"
 #include "game/world/ScreenLayerDynamicGroups.h"
 #include "game/world/ScreenLayerUIEffects.h"
 
@@ -72,14 +74,16 @@ void HudBridge::UseGameCalls() {
     c.SetCelebrationParticles = [](bool on) {
         if (ScreenLayerUIEffects* effects = Effects()) effects->SetCelebrationParticles(on);
     };
-    c.ShowRequest = [](engine::Component* bubble, const Quests::QuestData&, const std::vector<Inventory::ItemStack>&, int, int, bool) {
-        if (bubble != nullptr && !Get().hideAllBubbles) bubble->sceneObject().SetActive(true);
+    c.ShowRequest = [](SpeechBubble* bubble, const Quests::QuestData& quest, const std::vector<Inventory::ItemStack>& progress,
+                       int gold, int treasure, bool onlyUpdate) {
+        if (bubble == nullptr) return;
+        const SpeechBubble::Request request{quest.questType == Quests::QuestType::Sell, quest.saleMultiplierCoin};
+        bubble->ShowRequest(request, progress, gold, treasure, onlyUpdate);
     };
-    c.HideBubble = [](engine::Component* bubble) {
-        if (bubble != nullptr) bubble->sceneObject().SetActive(false);
+    c.HideBubble = [](SpeechBubble* bubble) {
+        if (bubble != nullptr) bubble->Hide();
     };
-    c.IsBubbleHidden = [](engine::Component* bubble) { return bubble == nullptr || !bubble->sceneObject().activeSelf(); };
-    c.hideAllBubbles = false;
+    c.IsBubbleHidden = [](SpeechBubble* bubble) { return bubble == nullptr || bubble->GetStatus() == SpeechBubble::DisplayStatus::Hidden; };
     c.CreateWorldItem = [](Inventory::InventoryItemData* kind, int count, const engine::Vector3& position,
                            const engine::Quaternion& rotation) -> engine::SceneObject* {
         auto* item = Inventory::InventoryItemGameObject::CreateFromData(kind, count, position, true);

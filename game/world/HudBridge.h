@@ -1,8 +1,7 @@
 #pragma once
 // The calls quest givers, the shop and the exhibits make into the HUD layers, coin bursts, world
 // items and speech bubbles, gathered in one place so each can be replaced as a whole (tests do,
-// to watch them). The bubble calls are stand-ins until the speech bubble exists: they switch the
-// bubble's object on and off.
+// to watch them).
 
 #include <functional>
 #include <memory>
@@ -23,6 +22,7 @@ class Transform;
 }  // namespace engine
 
 namespace Quests { struct QuestData; }
+class SpeechBubble;
 
 class HudBridge {
 public:
@@ -49,13 +49,12 @@ public:
         std::function<void(std::shared_ptr<engine::Sprite>, engine::Transform*, engine::Transform*, int)> ItemCollectEffect;
         std::function<void(bool)> SetCelebrationParticles;
 
-        /// A speech bubble showing a quest's request, hidden, and whether it is hidden.
-        std::function<void(engine::Component*, const Quests::QuestData&, const std::vector<Inventory::ItemStack>&, int, int, bool)>
+        /// A speech bubble showing a quest's request (gold and treasure rewards), hidden, and
+        /// whether it is hidden.
+        std::function<void(SpeechBubble*, const Quests::QuestData&, const std::vector<Inventory::ItemStack>&, int, int, bool)>
             ShowRequest;
-        std::function<void(engine::Component*)> HideBubble;
-        std::function<bool(engine::Component*)> IsBubbleHidden;
-        /// True while a quest-complete sequence runs: every bubble stays hidden.
-        bool hideAllBubbles = false;
+        std::function<void(SpeechBubble*)> HideBubble;
+        std::function<bool(SpeechBubble*)> IsBubbleHidden;
 
         /// A world item of a kind, its collider off; null when it cannot be made.
         std::function<engine::SceneObject*(Inventory::InventoryItemData*, int, const engine::Vector3&, const engine::Quaternion&)>

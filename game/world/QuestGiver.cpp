@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/characters/CameraManager.h"
 #include "game/characters/Player.h"
+#include "game/characters/SpeechBubble.h"
 #include "game/world/HudBridge.h"
 #include "game/world/InventoryItemData.h"
 #include "game/world/LevelChunk.h"
@@ -80,7 +81,7 @@ void QuestGiver::OnDestroy() {
     if (_confirmListener != 0) HudBridge::Get().RemoveButtonListener(CONFIRM_BUTTON, std::exchange(_confirmListener, 0));
     _sequence.CancelAll();
     // A sequence cut short must not leave every bubble hidden for good.
-    if (_hidingBubbles) HudBridge::Get().hideAllBubbles = false;
+    if (_hidingBubbles) SpeechBubble::HideAll(false);
 }
 
 void QuestGiver::Update() {
@@ -103,23 +104,37 @@ void QuestGiver::ShowCurrentRequest() {
     HudBridge::Get().ShowRequest(_speechBubble.get(), quest, *progress.second, quest.rewardCoin, _questLine->GetCurrentQuestRewardCount(), true);
 }
 
-void QuestGiver::OnAttentionEnter(engine::Ref<engine::SceneObject> /*other*/) { StopAllCoroutines(); }
+bool QuestGiver::IsCharacter(const engine::Ref<engine::SceneObject>& other) {
+    // Guests and animals walk through the zones too; only the character may hand in here.
+    engine::Transform* character = Player::GetTransform();
+    return other && character != nullptr && &other->transform() == character;
+}
 
-void QuestGiver::OnAttentionStay(engine::Ref<engine::SceneObject> /*other*/) { ShowCurrentRequest(); }
+void QuestGiver::OnAttentionEnter(engine::Ref<engine::SceneObject> other) {
+    if (IsCharacter(other)) StopAllCoroutines();
+}
 
-void QuestGiver::OnAttentionExit(engine::Ref<engine::SceneObject> /*other*/) { HudBridge::Get().HideBubble(_speechBubble.get()); }
+void QuestGiver::OnAttentionStay(engine::Ref<engine::SceneObject> other) {
+    if (IsCharacter(other)) ShowCurrentRequest();
+}
 
-void QuestGiver::OnInteractEnter(engine::Ref<engine::SceneObject> /*other*/) {
-    if (_sellListener != 0) return;  // one binding per giver, however many contacts enter
+void QuestGiver::OnAttentionExit(engine::Ref<engine::SceneObject> other) {
+    if (IsCharacter(other)) HudBridge::Get().HideBubble(_speechBubble.get());
+}
+
+void QuestGiver::OnInteractEnter(engine::Ref<engine::SceneObject> other) {
+    if (!IsCharacter(other) || _sellListener != 0) return;  // one binding per giver, however many contacts enter
     _sellListener = HudBridge::Get().AddButtonListener(SELL_BUTTON, [this] { Sell(); });
 }
 
-void QuestGiver::OnInteractStay(engine::Ref<engine::SceneObject> /*other*/) {
+void QuestGiver::OnInteractStay(engine::Ref<engine::SceneObject> other) {
+    if (!IsCharacter(other)) return;
     const bool canSubmit = _questLine && _questLine->CanSubmitItems(Player::GetInventoryStorage());
     HudBridge::Get().SetPanelShown(SELL_PANEL, canSubmit);
 }
 
-void QuestGiver::OnInteractExit(engine::Ref<engine::SceneObject> /*other*/) {
+void QuestGiver::OnInteractExit(engine::Ref<engine::SceneObject> other) {
+    if (!IsCharacter(other)) return;
     if (_sellListener != 0) HudBridge::Get().RemoveButtonListener(SELL_BUTTON, std::exchange(_sellListener, 0));
     HudBridge::Get().SetPanelShown(SELL_PANEL, false);
 }
@@ -171,7 +186,7 @@ void QuestGiver::QuestCompleteHandler(int /*questIndex*/) {
     HudBridge::Calls& hud = HudBridge::Get();
     CoinExplode(quest.rewardCoin);
     hud.HideBubble(_speechBubble.get());
-    hud.hideAllBubbles = true;
+    SpeechBubble::HideAll(true);
     _hidingBubbles = true;
 
     _sequence.After(1.0f, [this, quest] {
@@ -203,7 +218,7 @@ void QuestGiver::QuestCompleteHandler(int /*questIndex*/) {
                 });
             });
         } else {
-            HudBridge::Get().hideAllBubbles = false;
+            SpeechBubble::HideAll(false);
             _hidingBubbles = false;
         }
     });
@@ -224,7 +239,7 @@ void QuestGiver::ReturnToMap() {
     hud.SetPanelShown(QUEST_COMPLETE_PANEL, false);
     hud.SetPanelShown(CONFIRM_PANEL, false);
     CameraManager::SwitchToMapCam();
-    hud.hideAllBubbles = false;
+    SpeechBubble::HideAll(false);
     _hidingBubbles = false;
 }
 

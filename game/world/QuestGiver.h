@@ -20,6 +20,8 @@ class SceneObject;
 class Template;
 }  // namespace engine
 
+class SpeechBubble;
+
 namespace Quests {
 
 class QuestLine;
@@ -27,13 +29,14 @@ class QuestLine;
 class QuestGiver : public engine::Behaviour {
 public:
     engine::Ref<QuestLine> _questLine;
-    engine::Ref<engine::Component> _speechBubble;  ///< The giver's speech bubble.
+    engine::Ref<SpeechBubble> _speechBubble;
     engine::Ref<engine::CanvasGroup> _questAvailableIndicator;  ///< May be empty.
     engine::Ref<engine::Template> _coinExplosionPrefab;  ///< The coin burst's template.
 
     /// Opacity change per second of the indicator.
     static constexpr float INDICATOR_FADE_SPEED = 5.0f;
 
+    /// Zone contacts, called through the relays; contacts of anything but the character are ignored.
     void OnAttentionEnter(engine::Ref<engine::SceneObject> other);
     void OnAttentionStay(engine::Ref<engine::SceneObject> other);
     void OnAttentionExit(engine::Ref<engine::SceneObject> other);
@@ -61,6 +64,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// The contact is the character's own object.
+    [[nodiscard]] static bool IsCharacter(const engine::Ref<engine::SceneObject>& other);
     void Init();
     void ShowCurrentRequest();
     void Close();

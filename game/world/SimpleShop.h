@@ -22,6 +22,7 @@ class InventoryItemData;
 class InventoryStorage;
 }  // namespace Inventory
 class InventoryDisplaySlot;
+class SpeechBubble;
 
 class SimpleShop : public engine::Behaviour {
 public:
@@ -35,7 +36,7 @@ public:
 
     std::vector<engine::Ref<InventoryDisplaySlot>> _slots;
     std::vector<engine::Ref<engine::TextLabel>> _slotValueTexts;  ///< Label i shows slot i's price.
-    engine::Ref<engine::Component> _shopSignBubble;
+    engine::Ref<SpeechBubble> _shopSignBubble;
     engine::Ref<engine::Template> _coinExplosionPrefab;  ///< The coin burst's template.
     bool _canHideSign = false;
     int _currentItemIndex = 0;

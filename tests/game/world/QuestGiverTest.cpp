@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/characters/Player.h"
+#include "game/characters/SpeechBubble.h"
 #include "game/world/CurrencyController.h"
 #include "game/world/LevelChunk.h"
 #include "game/world/QuestGiver.h"
@@ -36,12 +37,13 @@ protected:
     Inventory::InventoryStorage* storage = nullptr;
     engine::Button* sellButton = nullptr;
     engine::Button* confirmButton = nullptr;
+    engine::SceneObject* character = nullptr;
 
     void SetUp() override {
         WorldTest::SetUp();
         hud.Install();
         // The character, holding its storage.
-        auto* character = engine::SceneObject::Create("Character");
+        character = engine::SceneObject::Create("Character");
         character->SetActive(false);
         storage = character->AddComponent<Inventory::InventoryStorage>();
         storage->_storageSize = 4;
@@ -137,7 +139,7 @@ TEST_F(QuestGiverTest, EachCompletionPathEndsAsItsRewardSays) {
         giver->Sell();
         // A full hand-in pays nothing itself; the reward is paid at once.
         EXPECT_EQ(hud.calls, (std::vector<std::string>{"burst 0", "burst 75"}));
-        EXPECT_TRUE(HudBridge::Get().hideAllBubbles);
+        EXPECT_TRUE(SpeechBubble::_hideAll);
         hud.calls.clear();
 
         runtime.StepSeconds(2.9);
@@ -149,13 +151,13 @@ TEST_F(QuestGiverTest, EachCompletionPathEndsAsItsRewardSays) {
         EXPECT_TRUE(hud.calls.empty());
         runtime.StepSeconds(1.0);
         EXPECT_EQ(hud.calls, path.calls);
-        EXPECT_EQ(HudBridge::Get().hideAllBubbles, !path.calls.empty());
+        EXPECT_EQ(SpeechBubble::_hideAll, !path.calls.empty());
 
         if (!path.calls.empty()) {
             hud.calls.clear();
             confirmButton->Press();
             EXPECT_EQ(hud.calls, (std::vector<std::string>{"particles off", "-QuestCompletePanel", "-ConfirmPanel"}));
-            EXPECT_FALSE(HudBridge::Get().hideAllBubbles);
+            EXPECT_FALSE(SpeechBubble::_hideAll);
             hud.calls.clear();
             confirmButton->Press();  // the button no longer carries this giver
             EXPECT_TRUE(hud.calls.empty());
@@ -179,32 +181,36 @@ TEST_F(QuestGiverTest, ADestroyedGiverStopsItsCompletionSequence) {
     runtime.StepSeconds(5.0);
     EXPECT_FALSE(tile.chunk->_pIsUnLocked());
     EXPECT_EQ(hud.panels, std::vector<std::string>{});
-    EXPECT_FALSE(HudBridge::Get().hideAllBubbles);  // the bubbles come back
+    EXPECT_FALSE(SpeechBubble::_hideAll);  // the bubbles come back
 }
 
 TEST_F(QuestGiverTest, TheSellButtonHandsInForEveryGiverWhoseZoneTheCharacterIsIn) {
     QuestGiver* first = MakeGiver({Quest(QuestType::Sell, 1, 0, 1.0f)}, "First");
     QuestGiver* second = MakeGiver({Quest(QuestType::PartialSubmit, 3, 0, 3.0f)}, "Second");
-    first->OnInteractEnter({});
-    first->OnInteractEnter({});  // a second contact does not bind it twice
-    second->OnInteractEnter({});
+    auto* guest = engine::SceneObject::Create("Guest");
+    first->OnInteractEnter(guest);  // others walking through bind nothing
+    first->OnInteractStay(guest);
+    EXPECT_TRUE(hud.panels.empty());
+    first->OnInteractEnter(character);
+    first->OnInteractEnter(character);  // a second contact does not bind it twice
+    second->OnInteractEnter(character);
     storage->Modify(fish, 2);
 
-    first->OnInteractStay({});
+    first->OnInteractStay(character);
     EXPECT_EQ(hud.panels.back(), "+SellPanel");
     sellButton->Press();
     // In the order the listeners were added: the sell quest takes both fish first.
     EXPECT_EQ(hud.bursts, (std::vector<double>{10.0}));
 
     storage->Modify(fish, 2);
-    first->OnInteractExit({});
+    first->OnInteractExit(character);
     EXPECT_EQ(hud.panels.back(), "-SellPanel");
     sellButton->Press();
     EXPECT_EQ(hud.bursts, (std::vector<double>{10.0, 30.0}));
 
-    second->OnInteractExit({});
+    second->OnInteractExit(character);
     storage->Modify(fish, 2);
-    second->OnInteractStay({});
+    second->OnInteractStay(character);
     sellButton->Press();
     EXPECT_EQ(hud.bursts.size(), 2u);
     EXPECT_EQ(storage->GetItemCount(fish), 2);
@@ -212,20 +218,22 @@ TEST_F(QuestGiverTest, TheSellButtonHandsInForEveryGiverWhoseZoneTheCharacterIsI
 
 TEST_F(QuestGiverTest, TheIndicatorFadesInWhileAQuestRunsAndTheBubbleIsHidden) {
     QuestGiver* giver = MakeGiver({Quest(QuestType::PartialSubmit, 3)});
-    auto* bubble = engine::SceneObject::Create("Bubble");
-    bubble->SetActive(false);
-    giver->_speechBubble = &bubble->transform();
+    auto* bubble = engine::SceneObject::Create("Bubble")->AddComponent<SpeechBubble>();
+    giver->_speechBubble = bubble;
     giver->_questAvailableIndicator = engine::SceneObject::Create("Indicator")->AddComponent<engine::CanvasGroup>();
     giver->_questAvailableIndicator->alpha(0.0f);
     runtime.StepSeconds(0.1);
     EXPECT_NEAR(giver->_questAvailableIndicator->alpha(), 0.5f, 0.05f);
     runtime.StepSeconds(0.2);
     EXPECT_EQ(giver->_questAvailableIndicator->alpha(), 1.0f);
+
     HudBridge::UseGameCalls();
-    giver->OnAttentionStay({});  // the bubble shows the request
-    EXPECT_TRUE(bubble->activeSelf());
+    giver->OnAttentionStay(character);  // the bubble shows the request
+    EXPECT_EQ(bubble->GetStatus(), SpeechBubble::DisplayStatus::Showing);
     runtime.StepSeconds(0.3);
     EXPECT_EQ(giver->_questAvailableIndicator->alpha(), 0.0f);
+    giver->OnAttentionExit(character);
+    EXPECT_EQ(bubble->GetStatus(), SpeechBubble::DisplayStatus::Hidden);
 }
 
 // The shipped hub: the character carries the first quest's items to the giver, the giver's
@@ -305,7 +313,7 @@ TEST_F(QuestGiverSceneTest, TheFirstQuestOfTheHubGiverIsHandedInAndPaid) {
     ASSERT_NE(confirm, nullptr);
     confirm->Press();
     EXPECT_FALSE(Shown("QuestCompletePanel"));
-    EXPECT_FALSE(HudBridge::Get().hideAllBubbles);
+    EXPECT_FALSE(SpeechBubble::_hideAll);
     for (const engine::LogEntry& entry : engine::Log::Captured()) EXPECT_NE(entry.type, engine::LogType::Error) << entry.message;
 }
 
