@@ -62,7 +62,8 @@ ISLE_REGISTER_TYPE(Player, "Player") {
         .Method("OnExitChunk", &Player::OnExitChunkMessage)
         .Field("_attackSwingTrail", &Player::_attackSwingTrail)
         .Method("HideHealthBar", &Player::HideHealthBar)
-        .Method("Save", &Player::Save);
+        .Method("Save", &Player::Save)
+        .Method("SlapFX", &Player::SlapFX);
 }
 
 // [SECTION] Static accessors ------------------------------------------------------------

@@ -28,6 +28,7 @@ class Arrow;
 class Couple;
 class DatingAI;
 class LevelChunk;
+class Couple;
 class MatchArea;
 class Seat;
 namespace Inventory {
@@ -193,6 +194,7 @@ public:
     float _collectItemAnimTime = 0.0f;
 
     // --- Grabbing and throwing guests (PlayerGrab.cpp) ---
+    /// The grabbed guest, until it sits on the stage.
     engine::Ref<DatingAI> _grabbedNPC;
     engine::Ref<engine::SceneObject> _grabNPCObj;
     /// Lift, 1 -> 0 at 2.18 x _grabbedAngleDeltaFrac per second.
@@ -209,6 +211,13 @@ public:
     engine::Ref<Couple> _lastMergeAreaGrab;
     engine::Vector3 _grabbedHoldPos;
     engine::Vector3 _fxPos;
+    // The older merge flow: nothing sets these, so OldMatchingAnimFlow only drops the guest.
+    bool _mergedMatched = false;
+    engine::Ref<DatingAI> _mergePartnerNPC;
+    void OldMatchingAnimFlow();
+    void MatchFX(const engine::Vector3& pos);
+    void IncorrectMatchFX(const engine::Vector3& pos);
+    void SlapFX();
 
 protected:
     void Awake() override;
@@ -218,6 +227,8 @@ protected:
     /// Per frame; an override must call this.
     void Update() override;
     void OnTriggerStay(engine::Collider& other) override;
+    /// Leaving a couple point drops its highlight (PlayerGrab.cpp).
+    void OnTriggerExit(engine::Collider& other) override;
 
 private:
     void UpdateCollectItemAnim(float deltaTime);
