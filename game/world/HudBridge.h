@@ -14,7 +14,6 @@
 #include "game/world/ItemStack.h"
 
 namespace engine {
-class Component;
 class SceneObject;
 class Sprite;
 class Template;
