@@ -6,6 +6,7 @@
 #include "devtools/menu/TavikDebugMenuButton.h"
 #include "devtools/menu/TavikDebugMenuManager.h"
 #include "engine/core/Resources.h"
+#include "game/characters/MatchArea.h"
 #include "game/characters/Player.h"
 #include "game/world/CheatController.h"
 #include "game/world/CurrencyController.h"
@@ -15,7 +16,8 @@
 
 namespace {
 
-std::string Mark(bool on) { return on ? " [X]" : " [ ]"; }
+// On its own line, so a narrow phone cell never breaks the brackets apart.
+std::string Mark(bool on) { return on ? "\n[X]" : "\n[ ]"; }
 
 const char* MatchName(CheatController::MATCH_FORCE_TYPE type) {
     switch (type) {
@@ -46,11 +48,13 @@ TavikDebugMenu_GameCheats::TavikDebugMenu_GameCheats(std::string menuName) : Tav
     add("Level Up", [] { CurrencyController::LevelUp(); });
     add("Add 1000 Money", [] { CurrencyController::AddMoney(MONEY_STEP); });
     add("Add 10 Gems", [] { CurrencyController::AddGems(GEMS_STEP); });
+    add("Add Crowd", [] { CurrencyController::AddMobling(); });
     add("Fill Inventory", [] { FillInventory(); });
     toggle("Tutorial Complete", []() -> bool& { return Tutorial::COMPLETE; });
     toggle("Island Arrow", []() -> bool& { return Tutorial::ARRIVED_AT_ISLAND_ARROW; });
     toggle("Intro Finished", []() -> bool& { return Tutorial::INTRO_FINISHED; });
     toggle("XP Event", []() -> bool& { return Tutorial::ADD_XP_EVENT; });
+    toggle("Force Love Match", []() -> bool& { return MatchArea::FORCE_MATCH; });
     AddButton(std::make_shared<TavikDebugMenuButton>(
         *this,
         TavikDebugMenuButton::TextProvider([] {
@@ -67,7 +71,7 @@ TavikDebugMenu_GameCheats::TavikDebugMenu_GameCheats(std::string menuName) : Tav
         *this,
         TavikDebugMenuButton::TextProvider([] {
             CheatController* cheats = CheatController::_instance.get();
-            return std::string("Fixed Camera") + (cheats ? Mark(cheats->FIXED_CAMERA) : std::string(" -"));
+            return std::string("Fixed Camera") + (cheats ? Mark(cheats->FIXED_CAMERA) : std::string("\n-"));
         }),
         [this] {
             if (CheatController* cheats = CheatController::_instance.get()) cheats->FIXED_CAMERA = !cheats->FIXED_CAMERA;
@@ -77,7 +81,7 @@ TavikDebugMenu_GameCheats::TavikDebugMenu_GameCheats(std::string menuName) : Tav
         *this,
         TavikDebugMenuButton::TextProvider([] {
             CheatController* cheats = CheatController::_instance.get();
-            return std::string("Zoom Override") + (cheats ? Mark(cheats->ZOOM_OVERRIDE) : std::string(" -"));
+            return std::string("Zoom Override") + (cheats ? Mark(cheats->ZOOM_OVERRIDE) : std::string("\n-"));
         }),
         [this] {
             if (CheatController* cheats = CheatController::_instance.get()) cheats->ZOOM_OVERRIDE = !cheats->ZOOM_OVERRIDE;
@@ -110,7 +114,7 @@ int TavikDebugMenu_GameCheats::FillInventory() {
     int added = 0;
     using Inventory::InventoryItemData;
     for (InventoryItemData* kind : engine::Resources::LoadAll<InventoryItemData>(InventoryItemData::RESOURCE_FOLDER)) {
-        const int wanted = kind->stackMax * storage->GetSize();
+        const int wanted = kind->stackMax;  // a full slot of every kind, while slots are free
         added += wanted - storage->Modify(kind, wanted);
     }
     return added;

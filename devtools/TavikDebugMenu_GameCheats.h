@@ -1,7 +1,7 @@
 #pragma once
 // "GAME": buttons for the game's operations that nothing in play calls, so every part of the
-// game can be reached while playing: experience, money and gems, filling the inventory, the
-// tutorial flags and the live-tuning object's cheats.
+// game can be reached while playing: experience, money and gems, the crowd count, filling the
+// inventory, the tutorial flags, the stage's forced match and the live-tuning object's cheats.
 
 #include <string>
 
@@ -18,6 +18,6 @@ public:
     static void Register();
     /// Economy, tutorial and cheat state, one fact a line.
     [[nodiscard]] static std::string GetDebugText();
-    /// Adds as many of every item kind as the character's inventory takes; the items added.
+    /// Adds a full slot of every item kind while the character's inventory has room; the items added.
     static int FillInventory();
 };

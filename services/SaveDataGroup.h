@@ -229,6 +229,11 @@ public:
     /// The info area: the entry line, the value field, and "Set" and "Cancel".
     void DrawInfoArea(const engine::GUIStyle& style);
 
+private:
+    void RefreshLockLabel();
+
+public:
+
     [[nodiscard]] const std::optional<std::string>& _pSerialized() const { return _serialized; }
     /// The value field's content; the GUI writes what the developer types.
     std::string _valueStrInput;

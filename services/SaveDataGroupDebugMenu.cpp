@@ -55,6 +55,11 @@ void SaveDataGroup::DebugMenu_Key::DrawInfoArea(const engine::GUIStyle& style) {
     engine::GUIStyle label = skin.label, field = skin.textField, button = skin.button;
     label.fontSize = field.fontSize = button.fontSize = style.fontSize;
     label.wordWrap = true;
+    // Finger-sized: a field that shows where it is, buttons taller than a line.
+    const int pad = style.fontSize / 2;
+    field.padding = engine::RectOffset(pad, pad, pad, pad);
+    button.padding = engine::RectOffset(pad, pad, pad, pad);
+    for (engine::GUIStyleState* state : {&field.normal, &field.hover, &field.focused}) state->fill = engine::Color(0.22f, 0.22f, 0.28f, 1.0f);
     engine::GUILayout::Label(engine::GUIContent(_serialized.value_or("")), label);
     _valueStrInput = engine::GUILayout::TextField(_valueStrInput, field);
     engine::GUILayout::BeginHorizontal();
@@ -85,6 +90,13 @@ void SaveDataGroup::DebugMenu_Key::SetValue() {
     _group->SetValue(_keyData->_key, _valueStrInput, *data);
     _keyData->_isDebugLocked = true;
     RefreshSerialized();
+    RefreshLockLabel();
+}
+
+void SaveDataGroup::DebugMenu_Key::RefreshLockLabel() {
+    // The edit locked the key: the lock button must not go on reading "Lock".
+    const auto buttons = _debugMenuButtons;
+    for (const auto& button : buttons) button->RefreshButtonText();
 }
 
 void SaveDataGroup::DebugMenu_Key::Delete() {
@@ -95,6 +107,8 @@ void SaveDataGroup::DebugMenu_Key::Delete() {
     _group->AddKeyData(_keyData);
     _group->EndKeyListChange();
     _keyData->_isDebugLocked = true;
+    RefreshSerialized();
+    RefreshLockLabel();
 }
 
 void SaveDataGroup::DebugMenu_Key::ToggleLock() { _keyData->_isDebugLocked = !_keyData->_isDebugLocked; }

@@ -51,8 +51,21 @@ float ScreenHeight() { return static_cast<float>(engine::Screen::height()); }
 
 }  // namespace
 
+namespace {
+// Areas in scene data as [x, y, width, height], fractions of the screen.
+engine::Vector4 ToVector(const engine::Rect& r) { return {r.x, r.y, r.width, r.height}; }
+engine::Rect ToRect(const engine::Vector4& v) { return {v.x, v.y, v.z, v.w}; }
+}  // namespace
+
 ISLE_REGISTER_TYPE(TavikDebugMenuManager, "TavikDebugMenuManager") {
+    using M = TavikDebugMenuManager;
     type.Base<engine::Behaviour>()
+        .Property<engine::Vector4>("_titleArea", [](const M& m) { return ToVector(m._titleArea); },
+                                   [](M& m, const engine::Vector4& v) { m._titleArea = ToRect(v); })
+        .Property<engine::Vector4>("_infoDisplayArea", [](const M& m) { return ToVector(m._infoDisplayArea); },
+                                   [](M& m, const engine::Vector4& v) { m._infoDisplayArea = ToRect(v); })
+        .Property<engine::Vector4>("_buttonArea", [](const M& m) { return ToVector(m._buttonArea); },
+                                   [](M& m, const engine::Vector4& v) { m._buttonArea = ToRect(v); })
         .Field("_virtualScreenHeight", &TavikDebugMenuManager::_virtualScreenHeight)
         .Field("_buttonColoumns", &TavikDebugMenuManager::_buttonColoumns)
         .Field("_buttonRows", &TavikDebugMenuManager::_buttonRows)
@@ -121,6 +134,10 @@ TavikDebugMenuManager::TavikDebugMenuManager() {
     _buttonTextStyle.padding = engine::RectOffset(4, 4, 2, 2);
     _debugMenuSkin = engine::GUISkin::CreateDefault();
     _debugMenuSkin->name = "DebugMenuSkin";
+    // The area boxes sit behind the text: dark enough to read over a bright game.
+    for (engine::GUIStyleState* state : {&_debugMenuSkin->box.normal, &_debugMenuSkin->box.hover, &_debugMenuSkin->box.active}) {
+        state->fill = engine::Color(0.06f, 0.06f, 0.08f, 0.85f);
+    }
 }
 
 TavikDebugMenuManager::~TavikDebugMenuManager() = default;

@@ -23,6 +23,7 @@
 #include "game/characters/MatchArea.h"
 #include "game/world/CheatController.h"
 #include "game/world/LevelChunk.h"
+#include "game/characters/SSAO_GI_VIBRANCE.h"
 
 engine::Ref<CameraManager> CameraManager::_instance;
 bool CameraManager::PAUSE_GAMESTATE_UPDATES = false;
@@ -82,6 +83,8 @@ ISLE_REGISTER_TYPE(CameraManager, "CameraManager") {
         .Field("_spotLight", &CameraManager::_spotLight)
         .Field("_spotLightColorCloseUp", &CameraManager::_spotLightColorCloseUp)
         .Field("_ambientLightColorCloseUp", &CameraManager::_ambientLightColorCloseUp)
+        .Field("_ssaoVibrance", &CameraManager::_ssaoVibrance)
+        .Field("_SSAOVibranceColorCloseUp", &CameraManager::_SSAOVibranceColorCloseUp)
         .Method("AutoResetCamera", &CameraManager::AutoResetCamera);
 }
 
@@ -109,6 +112,7 @@ void CameraManager::Awake() {
         baseSpotLightRange = spot->range();
     }
     if (_ambientLight) baseAmbientColorCloseUp = _ambientLight->color();
+    if (_ssaoVibrance) baseSSAOVibranceColor = _ssaoVibrance->tint;
 }
 
 void CameraManager::Update() {
@@ -272,6 +276,9 @@ void CameraManager::SetSpotLightMode(bool spotlightOn) {
         spot->color(spotlightOn ? director->_spotLightColorCloseUp : director->baseSpotLightColor);
         spot->range(spotlightOn ? kSpotLightCloseUpRange : director->baseSpotLightRange);
         spot->intensity(spotlightOn ? kSpotLightCloseUpIntensity : director->baseSpotLightIntensity);
+    }
+    if (SSAO_GI_VIBRANCE* effect = director->_ssaoVibrance.get()) {
+        effect->tint = spotlightOn ? director->_SSAOVibranceColorCloseUp : director->baseSSAOVibranceColor;
     }
 }
 

@@ -24,6 +24,8 @@ class Transposer;
 class VirtualCamera;
 }  // namespace engine
 
+class SSAO_GI_VIBRANCE;
+
 class CameraManager : public engine::Behaviour {
 public:
     /// The secondary target snaps back when it strays further than this from the player. [Units: wu]
@@ -101,12 +103,16 @@ public:
     engine::Ref<engine::Light> _spotLight;
     engine::Color _spotLightColorCloseUp;
     engine::Color _ambientLightColorCloseUp;
+    /// The image effect on the game camera; its tint follows the spotlight mode.
+    engine::Ref<SSAO_GI_VIBRANCE> _ssaoVibrance;
+    engine::Color _SSAOVibranceColorCloseUp;
 
     // --- Captured at creation ---
     float baseSpotLightIntensity = 0.0f;
     engine::Color baseSpotLightColor;
     float baseSpotLightRange = 0.0f;
     engine::Color baseAmbientColorCloseUp;
+    engine::Color baseSSAOVibranceColor;
     engine::Vector3 _baseMapCamOffsetPos;
     float _basePlayerGroupWeight = 1.0f;
     float _baseSecondTargetGroupWeight = 1.0f;

@@ -40,7 +40,7 @@ public:
     enum class InterestType { Cats = 0, Food, Games, Ghosts, Gifts, Health, Holidays, Luck, Photography, Riches };
     /// Written by the area perimeters the guest walks through; decides how it sits.
     enum class AreaType { Default = 0, DanceFloor = 1, VIP = 2, Bar = 3 };
-    /// The stage pair's response (declared with the stage's rules).
+    /// The stage pair's response, chosen by the stage's rules.
     using MatchResponseType = ::MatchResponseType;
 
     [[nodiscard]] static std::string_view AreaTypeName(AreaType type);
@@ -159,7 +159,7 @@ public:
     void SetTailVisible(bool enabled);
     /// Every tail bone's object and the tail object on or off.
     void SetTailActive(bool enabled);
-    // Timed calls of the stage responses (called by name).
+    // Timed calls of the stage responses, by name.
     void Kiss();
     void LovedUp();
     void NoLoveMatch();
@@ -169,6 +169,23 @@ public:
     void ResetFart();
     void ResetVomit();
     void RestoreHeadSize();
+    /// Ends the response: this guest's flags of the shared response, then its partner's.
+    void FinishMatchAnimation();
+    /// Clears both flags of the shared response; a non-NULL override becomes the shared one first.
+    void ClearMatchResponse(MatchResponseType overrideResponse = MatchResponseType::NULL_RESPONSE);
+    static void SetMatchResponse(MatchResponseType response) { _matchResponse = response; }
+    // The older response flow (only the character's old merge flow calls it) and helpers
+    // nothing calls.
+    /// "SittingRejectionSlap" when male to female, else "SittingRejection".
+    void AnimRejection(bool maleToFemale);
+    /// Falls off the seat, is slapped away 0.5 s later and looks for a seat 3 s later.
+    void DoRejectionSequence();
+    void OnSlapped();
+    void KnockedBackLeft();
+    void KnockedBackRight();
+    /// The first scene object tagged "SeatEmpty", or null.
+    [[nodiscard]] static engine::SceneObject* FindEmptySeat();
+    void ClearParticleSpawners() { _doFart = false; }
     /// Adds the stage responses' timed calls to the guest's registration.
     static void RegisterStageMethods(engine::TypeBuilder<DatingAI>& type);
 

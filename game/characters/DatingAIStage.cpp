@@ -8,7 +8,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Template.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -27,6 +26,8 @@
 #include "game/characters/MovementAI.h"
 #include "game/characters/Player.h"
 #include "game/characters/Seat.h"
+#include "game/world/LevelController.h"
+#include "game/world/ParticleManager.h"
 #include "game/characters/MatchArea.h"
 #include "presentation/SoundFacade.h"
 
@@ -45,9 +46,6 @@ const char* BoolText(bool value) { return value ? "True" : "False"; }
 float Draw() { return std::min(engine::Random::value(), 0.99999994f); }
 
 MatchArea* Stage() { return engine::FindObjectOfType<MatchArea>(); }
-
-// The effect templates of the club's reactions (data under Effects/; none while they are missing).
-engine::Template* Effect(std::string_view name) { return engine::Resources::LoadTemplate("Effects/" + std::string(name)); }
 
 // Effects that the code removes get `lifetime`; the others end by themselves.
 void SpawnEffect(engine::Template* effect, const engine::Vector3& position, const engine::Quaternion& rotation,
@@ -86,7 +84,8 @@ void DatingAI::RegisterStageMethods(engine::TypeBuilder<DatingAI>& type) {
         .Method("Fart", &DatingAI::Fart)
         .Method("ResetFart", &DatingAI::ResetFart)
         .Method("ResetVomit", &DatingAI::ResetVomit)
-        .Method("RestoreHeadSize", &DatingAI::RestoreHeadSize);
+        .Method("RestoreHeadSize", &DatingAI::RestoreHeadSize)
+        .Method("OnSlapped", &DatingAI::OnSlapped);
 }
 
 // [SECTION] Thrown ---------------------------------------------------------------------
@@ -178,7 +177,7 @@ void DatingAI::DOMatchAnimation(bool leftPerson) {
                 if (partner != nullptr) {
                     partner->ShrinkHead();
                     if (partner->_headBone) {
-                        SpawnEffect(Effect("DemonZap"), partner->_headBone->position(),
+                        SpawnEffect(ParticleManager::Get_DemonZappFX(), partner->_headBone->position(),
                                     engine::Quaternion::Euler(0.0f, 90.0f, 0.0f), 4.0f);
                     }
                 }
@@ -271,6 +270,18 @@ void DatingAI::UpdateStageTimers(float deltaTime) {
         transform().localEulerAngles(euler);
         settleModel(180.0f);
     }
+    // The response ends once its clip has played through and the body is back in "Idle".
+    if (_animator) {
+        const bool inTransition = _animator->IsInTransition(0);
+        if (_checkForMatchAnimationEnd && !inTransition && _animator->GetCurrentAnimatorStateInfo(0).normalizedTime > 1.0f) {
+            _checkForMatchAnimationEnd = false;
+            _clearOnAnimationEnd = true;
+        }
+        if (_clearOnAnimationEnd && !inTransition && _animator->GetCurrentAnimatorStateInfo(0).IsName("Idle")) {
+            _clearOnAnimationEnd = false;
+            FinishMatchAnimation();
+        }
+    }
     if (_headBoneResizeAnimTime > 0.0f && _headBone) {
         _headBoneResizeAnimTime = std::max(0.0f, _headBoneResizeAnimTime - deltaTime * kHeadResizeRate);
         const float u = 1.0f - _headBoneResizeAnimTime;
@@ -278,6 +289,20 @@ void DatingAI::UpdateStageTimers(float deltaTime) {
                         0.18f * Easing::Ease(Easing::EaseType::EaseOutElastic, u, 1.0f, 1.0f, 0.0f);
         _headBone->localScale(_startHeadBoneScale * w + _targetHeadBoneScale * (1.0f - w));
     }
+}
+
+void DatingAI::FinishMatchAnimation() {
+    ClearMatchResponse();
+    if (_matchPartner) _matchPartner->ClearMatchResponse(_matchResponse);
+}
+
+void DatingAI::ClearMatchResponse(MatchResponseType overrideResponse) {
+    if (overrideResponse != MatchResponseType::NULL_RESPONSE) SetMatchResponse(overrideResponse);
+    std::string leftFlag;
+    std::string rightFlag;
+    if (!MatchArea::GetMatchAnimParams(_matchResponse, leftFlag, rightFlag)) return;
+    SetFlag(leftFlag, false);
+    SetFlag(rightFlag, false);
 }
 
 void DatingAI::Fart() {
@@ -343,7 +368,7 @@ void DatingAI::Kiss() {
 
 void DatingAI::LovedUp() {
     const float scale = 0.382f + 0.618f * (Draw() + Draw());
-    SpawnEffect(Effect("FloatingSmileHearts"), transform().position(), engine::Quaternion::identity(),
+    SpawnEffect(ParticleManager::Get_FloatingSmileHeartsFX(), transform().position(), engine::Quaternion::identity(),
                 4.0f, &transform(), scale);
     if (!_planLeavingRoute) return;
     WalkToExit();
@@ -351,8 +376,8 @@ void DatingAI::LovedUp() {
 }
 
 void DatingAI::NoLoveMatch() {
-    engine::Template* faces = Effect("FloatingSadFaces");
-    if (_rejector) faces = _isDemon ? Effect("FloatingDevilFaces") : Effect("MultiFaces");
+    engine::Template* faces = ParticleManager::Get_FloatingSadFacesFX();
+    if (_rejector) faces = _isDemon ? ParticleManager::Get_FloatingDevilFacesFX() : ParticleManager::Get_MultiFacesFX();
     SpawnEffect(faces, transform().position(), engine::Quaternion::identity(), 4.0f, &transform());
     if (!_planLeavingRoute) return;
     WalkToExit();
@@ -374,9 +399,9 @@ void DatingAI::MatchedLoveHeart() {
     if (!_matchPartner) return;
     const engine::Vector3 mid =
         (transform().position() + _matchPartner->transform().position()) * 0.5f + engine::Vector3::up() * 1.5f;
-    SpawnEffect(Effect("SingleLoveHeart"), mid + engine::Vector3::up() * 3.382f + engine::Vector3::back() * 0.5f,
+    SpawnEffect(ParticleManager::Get_SingleLoveHeartFX(), mid + engine::Vector3::up() * 3.382f + engine::Vector3::back() * 0.5f,
                 engine::Quaternion::identity(), 0.0f);
-    SpawnEffect(Effect("LoveGlint"), mid, engine::Quaternion::identity(), 0.0f);
+    SpawnEffect(ParticleManager::Get_LoveGlintFX(), mid, engine::Quaternion::identity(), 0.0f);
 }
 
 void DatingAI::OnExitClub() {
@@ -396,3 +421,36 @@ void DatingAI::RemoveSelf() {
 }
 
 void DatingAI::ResetCamera() { CameraManager::AUTO_RESET_CAMERA = true; }
+
+// [SECTION] Older response flow --------------------------------------------------------
+
+void DatingAI::AnimRejection(bool maleToFemale) {
+    if (_animator) _animator->Play(maleToFemale ? "SittingRejectionSlap" : "SittingRejection");
+}
+
+void DatingAI::DoRejectionSequence() {
+    SetMyCouplePointAnimState(false);
+    if (_animator) _animator->Play("Fall");
+    Invoke("OnSlapped", 0.5f);
+    Invoke("FindASeat", 3.0f);
+}
+
+void DatingAI::OnSlapped() {
+    engine::Vector3 target = transform().position() + engine::Vector3::forward() * (15.0f * 0.75f);
+    target.y = LevelController::LEVEL_FLOOR_HEIGHT;
+    engine::DOJump(transform(), target, 3.0f, 3, 1.25f);
+    if (_movement) _movement->WarpToPos(target);
+    PlaySound("Slap", &transform());
+}
+
+void DatingAI::KnockedBackLeft() {
+    CameraManager::SetSecondaryCamTarget(&transform(), 1.5f);
+    engine::DOJump(transform(), transform().position() + engine::Vector3::left() * 8.0f, 4.618f, 1, 2.0f);
+}
+
+void DatingAI::KnockedBackRight() {
+    CameraManager::SetSecondaryCamTarget(&transform(), 1.5f);
+    engine::DOJump(transform(), transform().position() + engine::Vector3::right() * 8.0f, 4.618f, 1, 2.0f);
+}
+
+engine::SceneObject* DatingAI::FindEmptySeat() { return engine::SceneObject::FindWithTag("SeatEmpty"); }

@@ -18,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/TrailRenderer.h"
 #include "presentation/HealthBar.h"
 #include "game/characters/CameraManager.h"
 #include "game/characters/MatchArea.h"
@@ -59,7 +60,10 @@ ISLE_REGISTER_TYPE(Player, "Player") {
         .Field("_cutSceneActive", &Player::_cutSceneActive)
         .Method("OnEnterChunk", &Player::OnEnterChunkMessage)
         .Method("OnExitChunk", &Player::OnExitChunkMessage)
-        .Method("Save", &Player::Save);
+        .Field("_attackSwingTrail", &Player::_attackSwingTrail)
+        .Method("HideHealthBar", &Player::HideHealthBar)
+        .Method("Save", &Player::Save)
+        .Method("SlapFX", &Player::SlapFX);
 }
 
 // [SECTION] Static accessors ------------------------------------------------------------
@@ -203,6 +207,9 @@ void Player::Update() {
         bar != nullptr && bar->GetStatus() == TavikEngine::HealthBar::DisplayStatus::Showing && bar->GetAnimatedHealthFrac() <= 0.1f) {
         bar->Hide();
     }
+
+    UpdateHitFlash(deltaTime);
+    UpdateAttack(deltaTime);
 
     if (_throwBackSwingTime > 0.0f || _throwAnimTime > 0.0f) {
         _moveDirection = {};

@@ -13,6 +13,7 @@
 
 namespace engine {
 class Animator;
+class TrailRenderer;
 class Collider;
 class SceneObject;
 class CharacterController;
@@ -22,9 +23,12 @@ class SkinnedMeshRenderer;
 class Transform;
 }  // namespace engine
 
+class AnimalAI;
+class Arrow;
 class Couple;
 class DatingAI;
 class LevelChunk;
+class Couple;
 class MatchArea;
 class Seat;
 namespace Inventory {
@@ -86,6 +90,10 @@ public:
     static void CollectItemFX(engine::SceneObject* item);
     /// The pickup in (or last in) the collect animation.
     [[nodiscard]] static engine::SceneObject* GetCollectItemObj();
+    /// The pointer arrow among the character's children (inactive ones too), or null.
+    [[nodiscard]] static Arrow* GetArrow();
+    /// Footstep dust at the character, whichever model's footfall called it.
+    static void BounceStep(float stepInterval);
     /// A guest is held, or the character still lifts one.
     [[nodiscard]] static bool IsHoldingNPC();
     /// The tile the human player stands in (the last one entered).
@@ -110,6 +118,13 @@ public:
     engine::Routine Autosave();
     void Warp(const engine::Vector3& warpPos);
     [[nodiscard]] int GetPlayerIndex() const { return _playerIndex; }
+    /// A hit: false when the character had no health left.
+    bool TakeDamage(int amount);
+    /// Shakes the camera and removes the character; clears what refers to it.
+    engine::Routine DeathSequence();
+    void HideHealthBar();
+    /// The bob of the footstep bounce while its countdown runs.
+    void UpdateFootStepBounceAnim();
     /// The transform stands in the middle half of the main camera's width, in front of it.
     [[nodiscard]] bool IsTransformVisible(const engine::Transform& target) const;
 
@@ -145,6 +160,7 @@ public:
     engine::Vector3 _teamIslandDir;
     engine::Vector3 _lastIslandLocationPos;
     bool _isDead = false;
+    bool _isInDeathSequence = false;
     int _health = 20;
     int _MaxHealth = 20;
     engine::Ref<engine::SkinnedMeshRenderer> _skinnedMeshRend;
@@ -155,6 +171,12 @@ public:
     float _hitTime = 0.0f;
     float _attackTime = 0.0f;
     AttackType _attackType = AttackType::Unknown;
+    engine::Ref<AnimalAI> _attackAnimal;
+    engine::Vector3 _lastAttackStartPos;
+    engine::Ref<engine::TrailRenderer> _attackSwingTrail;
+    float _bounceStepCountdown = 0.0f;
+    float _bounceStepInterval = 0.0f;
+    engine::Vector3 _bounceAnimPos;
     float _throwAnimTime = 0.0f;
     float _throwBackSwingTime = 0.0f;
     float _grabCooldownTime = 0.0f;
@@ -172,6 +194,7 @@ public:
     float _collectItemAnimTime = 0.0f;
 
     // --- Grabbing and throwing guests (PlayerGrab.cpp) ---
+    /// The grabbed guest, until it sits on the stage.
     engine::Ref<DatingAI> _grabbedNPC;
     engine::Ref<engine::SceneObject> _grabNPCObj;
     /// Lift, 1 -> 0 at 2.18 x _grabbedAngleDeltaFrac per second.
@@ -188,6 +211,13 @@ public:
     engine::Ref<Couple> _lastMergeAreaGrab;
     engine::Vector3 _grabbedHoldPos;
     engine::Vector3 _fxPos;
+    // The older merge flow: nothing sets these, so OldMatchingAnimFlow only drops the guest.
+    bool _mergedMatched = false;
+    engine::Ref<DatingAI> _mergePartnerNPC;
+    void OldMatchingAnimFlow();
+    void MatchFX(const engine::Vector3& pos);
+    void IncorrectMatchFX(const engine::Vector3& pos);
+    void SlapFX();
 
 protected:
     void Awake() override;
@@ -197,9 +227,13 @@ protected:
     /// Per frame; an override must call this.
     void Update() override;
     void OnTriggerStay(engine::Collider& other) override;
+    /// Leaving a couple point drops its highlight (PlayerGrab.cpp).
+    void OnTriggerExit(engine::Collider& other) override;
 
 private:
     void UpdateCollectItemAnim(float deltaTime);
+    void UpdateAttack(float deltaTime);
+    void UpdateHitFlash(float deltaTime);
     /// The registry's collect effect where the shrink ends, for 1.5 s.
     void SpawnCollectEffect();
     // Grab steps, in the order the frame runs them.

@@ -8,6 +8,10 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Format.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Template.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -15,15 +19,19 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/Tweens.h"
 #include "game/characters/CameraManager.h"
+#include "game/characters/Couple.h"
+#include "game/characters/GuestManager.h"
 #include "game/characters/DatingAI.h"
 #include "game/characters/Seat.h"
-#include "game/characters/Couple.h"
 #include "game/characters/MatchArea.h"
 #include "game/characters/Player.h"
+#include "game/world/ParticleManager.h"
 #include "game/world/Tutorial.h"
 #include "presentation/FadeMaterial.h"
 #include "presentation/SoundFacade.h"
@@ -53,6 +61,14 @@ constexpr int kThrowJumps = 2;
 constexpr float kFirstThrowCameraHold = 2.25f;
 constexpr float kPairCameraHold = 99999.0f;
 
+// Effects the code does not remove (lifetime 0) end by themselves.
+void SpawnEffect(engine::Template* effect, const engine::Vector3& position, const engine::Quaternion& rotation,
+                 float lifetime) {
+    if (effect == nullptr) return;
+    engine::SceneObject* object = engine::Instantiate(*effect, position, rotation);
+    if (object != nullptr && lifetime > 0.0f) engine::Destroy(object, lifetime);
+}
+
 void PlaySound(const char* group, engine::Transform* follow) {
     if (TavikEngine::SoundFacade* sound = TavikEngine::SoundFacade::_pInstance()) sound->PlayOneShotSFX(group, follow);
 }
@@ -62,7 +78,14 @@ void PlaySound(const char* group, engine::Transform* follow) {
 bool Player::IsHoldingNPC() {
     Player* player = _instance.get();
     if (player == nullptr) return false;
-    return player->_grabbedNPC || (player->_animator && player->_animator->GetBool("LIFTING"));
+    if (player->_grabbedNPC) return true;
+    // Only a controller that has the lift gesture can be in it; asking others would warn.
+    engine::Animator* animator = player->_animator.get();
+    if (animator == nullptr) return false;
+    for (const auto& parameter : animator->parameters()) {
+        if (parameter.name == "LIFTING") return animator->GetBool("LIFTING");
+    }
+    return false;
 }
 
 // [SECTION] Choosing and grabbing ------------------------------------------------------
@@ -176,7 +199,15 @@ void Player::UpdateGrabNPCAnim(float deltaTime) {
     }
     if (_grabItemAnimTime > 0.0f) {
         _grabItemAnimTime -= deltaTime * kSettleRate;
-        if (_grabNPCObj && _grabItemAnimTime < 0.382f) _grabItemAnimTime = 0.0f;
+        if (_grabNPCObj && _grabItemAnimTime < 0.382f && _grabItemAnimTime != 0.0f) {
+            _grabItemAnimTime = 0.0f;
+            const float height = _characterController ? _characterController->height() : 2.0f;
+            engine::Vector3 facing = -transform().forward();
+            facing.y = 0.0f;
+            SpawnEffect(ParticleManager::Get_CollectItemFX(),
+                        transform().position() + transform().forward() + engine::Vector3::up() * (0.618f * height),
+                        engine::Quaternion::LookRotation(facing), 1.5f);
+        }
     }
 }
 
@@ -263,6 +294,16 @@ void Player::UpdateThrownNPCAnim(float deltaTime) {
         if (_grabbedNPC && _throwAnimTime < 0.0f) {
             _throwAnimTime = 0.0f;
             TavikEngine::HapticManager::DoHaptic(TavikEngine::eHapticType::MEDIUM_IMPACT);
+            SpawnEffect(ParticleManager::Get_ThrownImpactFX(), _grabbedNPC->transform().position(),
+                        engine::Quaternion::identity(), 4.0f);
+            // The flight ends above the seat; set the guest down on the stage so its navigation
+            // can take it from there.
+            if (_matchArea) {
+                engine::Tweens::Kill(&_grabbedNPC->transform(), true);
+                engine::Vector3 landed = _grabbedNPC->transform().position();
+                landed.y = _matchArea->transform().position().y;
+                _grabbedNPC->transform().position(landed);
+            }
             DropGrabbedNPC(true);
             _NPCGetUpAnimTime = 1.0f;
         }
@@ -280,6 +321,14 @@ void Player::UpdateThrownNPCAnim(float deltaTime) {
     }
 }
 
+void Player::OnTriggerExit(engine::Collider& other) {
+    if (!other.CompareTag("CouplingPoint")) return;
+    Couple* couple = other.sceneObject().GetComponent<Couple>();
+    if (couple == nullptr) return;
+    if (IsHoldingNPC()) couple->SetHighlighted(false);
+    couple->SetPlayerFocus(false);
+}
+
 void Player::DropGrabbedNPC(bool activeNavAgent) {
     DatingAI* guest = _grabbedNPC.get();
     if (guest == nullptr) return;
@@ -287,4 +336,63 @@ void Player::DropGrabbedNPC(bool activeNavAgent) {
     _grabNPCObj.reset();
     guest->transform().localEulerAngles({});
     guest->Released(activeNavAgent);
+}
+
+// [SECTION] Older merge flow -----------------------------------------------------------
+
+void Player::OldMatchingAnimFlow() {
+    engine::Camera* camera = engine::Camera::main();
+    const engine::Vector3 cameraForward = camera != nullptr ? camera->transform().forward() : engine::Vector3::forward();
+    DatingAI* held = _grabbedNPC.get();
+    DatingAI* partner = _mergePartnerNPC.get();
+    if (_mergedMatched && partner != nullptr) {
+        PlaySound("PositiveMatch", &transform());
+        MatchFX(partner->transform().position() - cameraForward);
+        if (Couple* couple = partner->GetCouplePoint()) couple->CoinExplode(GuestManager::COINS_PER_MATCH);
+        if (held != nullptr) {
+            partner->LeaveSeat(held->transform().position() + engine::Vector3::forward() * 2.618f);
+            held->DoLoveSequenceWithPartner(*partner);
+        }
+    } else if (partner != nullptr) {
+        PlaySound("NegativeMatch", &transform());
+        IncorrectMatchFX(partner->transform().position() - cameraForward * 0.382f);
+        DropGrabbedNPC(false);
+        if (held != nullptr) held->DoRejectionSequence();
+        partner->HideInterest();
+        partner->SetShowInterestCooldown(8.0f);
+        const bool boyToGirl = held != nullptr && held->sceneObject().name().find("Boy") != std::string::npos &&
+                               partner->sceneObject().name().find("Girl") != std::string::npos;
+        partner->AnimRejection(boyToGirl);
+    } else {
+        DropGrabbedNPC(false);
+    }
+    if (_mergedMatched) {
+        if (held != nullptr) held->LeaveDatingArea();
+        if (partner != nullptr) partner->LeaveDatingArea();
+    }
+}
+
+void Player::MatchFX(const engine::Vector3& pos) {
+    const engine::Vector3 up = engine::Vector3::up();
+    const engine::Quaternion none = engine::Quaternion::identity();
+    const float height = _characterController ? _characterController->height() : 2.0f;
+    SpawnEffect(ParticleManager::Get_FloatingHeartsFX(), pos + up * (5.0f * 0.618f), none, 0.0f);
+    SpawnEffect(ParticleManager::Get_MatchCoupleFX(), pos + (up * 5.0f + engine::Vector3::back() * 2.0f) * 1.236f, none, 0.0f);
+    SpawnEffect(ParticleManager::Get_MatchCloudFX(), pos + (up * (3.0f * height) + engine::Vector3::forward() * 3.0f) * 0.618f,
+                none, 0.0f);
+}
+
+void Player::IncorrectMatchFX(const engine::Vector3& pos) {
+    const engine::Vector3 up = engine::Vector3::up();
+    const engine::Quaternion none = engine::Quaternion::identity();
+    SpawnEffect(ParticleManager::Get_FloatingSadFacesFX(), pos + up * (5.0f * 0.618f), none, 0.0f);
+    _fxPos = pos;
+    Invoke("SlapFX", 0.75f);
+    SpawnEffect(ParticleManager::Get_incorrectMatchImpactFX(), pos + (up * 5.0f + engine::Vector3::back() * 2.0f) * 1.236f,
+                none, 0.0f);
+}
+
+void Player::SlapFX() {
+    const engine::Vector3 offset = (engine::Vector3::up() * 5.0f + engine::Vector3::back() * 2.0f) * 1.236f;
+    SpawnEffect(ParticleManager::Get_FinalBlowHitFX(), _fxPos + offset, engine::Quaternion::identity(), 0.0f);
 }

@@ -17,6 +17,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/TransformTweens.h"
 #include "framework/TavikScriptableObjectReference.h"
+#include "game/characters/AnimalAI.h"
 #include "game/characters/CameraManager.h"
 #include "game/characters/Player.h"
 #include "game/world/ChunkBoundary.h"
@@ -289,15 +290,23 @@ engine::Routine LevelChunk::UnlockRoutine(float tweenDelay) {
     }
     co_await engine::WaitForEndOfFrame();
     _OnUnlock.Invoke();
-    // Animals and the guest manager's couple-point count join here with their classes.
+    StartAnimals();
+    // The guest manager's couple-point count joins here with its class.
 }
 
 void LevelChunk::OnMasterLevelChunkUnlocked() {
     Unlock(static_cast<float>(engine::Random::Range(0.1f, 0.3f)));
 }
 
-void LevelChunk::Init() {
-    // Starts the animals under _unlocked once animals exist in the game layer.
+void LevelChunk::Init() { StartAnimals(); }
+
+void LevelChunk::StartAnimals() {
+    if (!_unlocked) return;
+    for (AnimalAI* animal : _unlocked->GetComponentsInChildren<AnimalAI>(true)) {
+        animal->OnEnterChunk(this);
+        animal->StartBrain();
+        animal->ShowHealthBar();
+    }
 }
 
 void LevelChunk::UpdateBounds() {

@@ -93,6 +93,8 @@ public:
     void OnMasterLevelChunkUnlocked();
     /// Starts the animals of an unlocked tile.
     void Init();
+    /// Hands the animals of the unlocked content their home tile and (re)starts them.
+    void StartAnimals();
     void SetChunkColor(const engine::Color& targetColor);
     void OnPlayerInteract();
 

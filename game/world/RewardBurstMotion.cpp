@@ -19,12 +19,17 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "framework/Easing.h"
 #include "game/world/ScreenLayerCurrency.h"
+#include "game/world/ScreenLayerUIEffects.h"
 
 namespace {
 
 constexpr float kStaggerSeconds = 0.025f;
 
+// Icons cross the HUD's effects layer; without one, the currency layer's own rectangle.
 engine::RectTransform* IconPlane() {
+    if (ScreenLayerUIEffects* effects = ScreenLayerUIEffects::_pInstance()) {
+        if (auto* rect = dynamic_cast<engine::RectTransform*>(&effects->transform())) return rect;
+    }
     ScreenLayerCurrency* layer = ScreenLayerCurrency::_pInstance();
     if (layer == nullptr) return nullptr;
     if (auto* rect = dynamic_cast<engine::RectTransform*>(&layer->transform())) return rect;

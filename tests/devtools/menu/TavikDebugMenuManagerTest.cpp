@@ -7,6 +7,7 @@
 
 #include "devtools/menu/TavikDebugMenu.h"
 #include "devtools/menu/TavikDebugMenuButton.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/Device.h"
 #include "engine/gui/GUISkin.h"
@@ -132,6 +133,20 @@ TEST_F(TavikDebugMenuManagerTest, TheMainPageListsTheRootPagesInTheirOrder) {
     menu.OnShow();
     EXPECT_EQ(menu._pMainMenu()->_pButtons()[1]->_pButtonText(), "PROFILER [X]");
     EXPECT_EQ(menu._pMainMenu()->_pButtons().size(), 10u);
+}
+
+TEST_F(TavikDebugMenuManagerTest, SceneDataSetsTheAreasAsScreenFractions) {
+    SetScreen(1000, 800);
+    ASSERT_NE(engine::SceneManager::LoadSceneFromText("Menu", R"({"objects": [{"name": "DebugMenu", "components": [
+        {"type": "TavikDebugMenuManager", "fields": {"_titleArea": [0, 0, 1, 0.1], "_buttonArea": [0.1, 0.5, 0.8, 0.5]}}]}]})"),
+              nullptr);
+    runtime.StepFrames(1);
+    TavikDebugMenuManager* menu = TavikDebugMenuManager::_pInstance();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FLOAT_EQ(menu->_pMenuTitleArea().height, 80.0f);
+    EXPECT_FLOAT_EQ(menu->_pMenuButtonArea().x, 100.0f);
+    EXPECT_FLOAT_EQ(menu->_pMenuButtonArea().width, 800.0f);
+    EXPECT_FLOAT_EQ(menu->_pMenuButtonArea().y, 400.0f);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The debug menu in a real (hidden) phone-sized window over the shipped game: a three-finger
 // hold opens it over the game scene with its first page's buttons on screen, and the
-// hierarchy button lists the scene's root objects. Skipped where no display can be had.
+// hierarchy button lists the scene's root objects. Skipped where no display can be had. With
+// ISLE_SCREENSHOT set to a file path the menu is also written there as a PNG ("-main" and
+// "-hierarchy" before the extension), for a look.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +10,12 @@
 #include <memory>
 #include <vector>
 
+#include <cstdlib>
+#include <string>
+
 #include <epoxy/gl.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
 
 #include "devtools/menu/TavikDebugMenu.h"
 #include "devtools/menu/TavikDebugMenuManager.h"
@@ -21,6 +28,7 @@
 #include "engine/input/InputInjector.h"
 #include "engine/platform/DriverAllocations.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/WindowLoop.h"
 #include "engine/testing/InputTesting.h"
 #include "engine/testing/TestRuntime.h"
 
@@ -56,6 +64,20 @@ float Brightness(int x, int y) {
     return sum / 100.0f;
 }
 
+void MaybeWriteScreenshot(const std::string& suffix) {
+    const char* path = std::getenv("ISLE_SCREENSHOT");
+    if (path == nullptr) return;
+    std::string file = path;
+    const std::size_t dot = file.rfind('.');
+    file.insert(dot == std::string::npos ? file.size() : dot, suffix);
+    const int w = Screen::width(), h = Screen::height();
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    stbi_flip_vertically_on_write(1);  // GL rows start at the bottom
+    stbi_write_png(file.c_str(), w, h, 4, pixels.data(), w * 4);
+}
+
 class TavikDebugMenuManagerWindowTest : public engine::testing::RuntimeTest {
 protected:
     DriverAllocations _driverLeaks;
@@ -63,10 +85,16 @@ protected:
         WindowOptions options;
         options.hidden = true;
         options.vsync = false;
+        options.width = 720;  // a phone's screen
+        options.height = 1280;
         if (!Window::Open(options)) GTEST_SKIP() << "no display for a window test: " << Window::lastError();
         Application::dataPath(ISLE_ASSETS_DIR);
+        WindowLoop::AttachMedia();  // the GUI draws into the window
     }
-    void TearDown() override { Window::Close(); }
+    void TearDown() override {
+        WindowLoop::DetachMedia();
+        Window::Close();
+    }
 };
 
 TEST_F(TavikDebugMenuManagerWindowTest, AThreeFingerHoldOpensTheMenuOverTheGameAndTheHierarchyListsItsRoots) {
@@ -81,7 +109,7 @@ TEST_F(TavikDebugMenuManagerWindowTest, AThreeFingerHoldOpensTheMenuOverTheGameA
     const Rect cell = host->GetButtonPosition(5);  // "SCENE HIERARCHY" on the main page
     const int cx = static_cast<int>(host->_pMenuButtonArea().x + cell.x - 5 + cell.width / 2);
     const int cy = static_cast<int>(host->_pMenuButtonArea().y + cell.y - 5 + cell.height / 2);
-    const float before = Brightness(cx, cy);
+    const float topBefore = Brightness(cx, 30);
 
     for (int finger = 0; finger < 3; ++finger) InputInjector::TouchBegin(finger, engine::testing::FromGui({100.0f + 100 * finger, 400.0f}));
     runtime.StepSeconds(host->_holdTimeToShowMenu + 0.2);
@@ -94,12 +122,15 @@ TEST_F(TavikDebugMenuManagerWindowTest, AThreeFingerHoldOpensTheMenuOverTheGameA
     }
     // On screen: the button's grey cell where the veil darkened the game around it.
     const float veiled = Brightness(cx, 30);
-    EXPECT_GT(Brightness(cx, cy), veiled + 20.0f) << "before the menu: " << before;
+    EXPECT_LT(veiled, topBefore * 0.5f) << "the game under the veil";
+    EXPECT_GT(Brightness(cx, cy), veiled + 20.0f) << "a button cell";
+    MaybeWriteScreenshot("-main");
 
     engine::testing::TapGui(runtime, {static_cast<float>(cx), static_cast<float>(cy)});
     runtime.StepFrames(1);
     EXPECT_EQ(host->_pNavigationStack().back()->_pDebugMenuName(), "SCENE HIERARCHY");
     for (const char* root : {"Hub", "World", "Main Camera", "Sun", "Player", "DebugMenu"}) EXPECT_TRUE(tee->Drew(root)) << root;
+    MaybeWriteScreenshot("-hierarchy");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Invoker.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -165,11 +166,14 @@ TEST_F(PlayerGrabTest, GrabLiftsTheGuestReleasesItAQuarterSecondLaterAndThrowsIt
     runtime.StepSeconds(0.2, kFrame);
     EXPECT_GT(player->_throwAnimTime, 0.0f);
     EXPECT_TRUE(guest->_inMatchArea);
-    runtime.StepSeconds(1.0, kFrame);
+    // Halfway through the flight: above the seat's line, on its way to 6 units over seat A.
+    runtime.StepSeconds(0.5, kFrame);
+    EXPECT_GT(guest->transform().position().y, stage->transform().position().y + 4.0f);
+    runtime.StepSeconds(0.5, kFrame);
     const Vector3 seatA = stage->_matchPointA->transform().position();
     EXPECT_NEAR(guest->transform().position().x, seatA.x, 0.01f);
     EXPECT_NEAR(guest->transform().position().z, seatA.z, 0.01f);
-    EXPECT_NEAR(guest->transform().position().y, stage->transform().position().y + 6.0f, 0.01f);
+    EXPECT_NEAR(guest->transform().position().y, stage->transform().position().y, 0.01f) << "set down on the stage";
     EXPECT_GT(player->_NPCGetUpAnimTime, 0.0f);
 
     // It gets up 2 s after landing, claims seat A and the character's hands are free.
@@ -204,6 +208,30 @@ TEST_F(PlayerGrabTest, WithNoFreeStageSeatTheGuestGoesBackToFindingASeatAndTheHa
     EXPECT_FLOAT_EQ(guest->transform().position().y, seatHeight) << "set down, not left hanging overhead";
     EXPECT_FALSE(guest->_seat) << "looking for a seat again";
     EXPECT_EQ(player->_grabCooldownTime, 0.0f) << "no throw, so no cooldown";
+}
+
+TEST_F(PlayerGrabTest, TheOlderMergeFlowDropsAHeldGuestAndSendsARejectedOneAway) {
+    engine::testing::TestRuntime runtime;
+    engine::Log::StartCapture();
+    Tutorial::COMPLETE = true;
+    AddFloor();
+    Player* player = AddPlayer();
+    DatingAI* guest = AddGrabbableGuestUnderfoot(true);
+    StepUntilGrabbed(runtime, *player);
+    ASSERT_EQ(player->_grabbedNPC.get(), guest);
+    runtime.StepSeconds(0.1, kFrame);
+
+    // Nothing sets a partner: the held guest is only put down.
+    player->OldMatchingAnimFlow();
+    EXPECT_FALSE(player->_grabNPCObj);
+
+    // With a partner and no match the held guest is slapped away and looks for a seat again.
+    DatingAI* partner = AddSeatedGuest("Partner", {3.0f, 1.0f, 3.0f}, false);
+    player->_mergePartnerNPC = partner;
+    player->OldMatchingAnimFlow();
+    EXPECT_TRUE(engine::Invoker::IsInvoking(*guest, "OnSlapped"));
+    EXPECT_TRUE(engine::Invoker::IsInvoking(*guest, "FindASeat"));
+    EXPECT_TRUE(engine::Invoker::IsInvoking(*player, "SlapFX"));
 }
 
 }  // namespace

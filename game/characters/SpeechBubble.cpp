@@ -1,0 +1,140 @@
+#include "game/characters/SpeechBubble.h"
+
+#include <algorithm>
+
+#include "engine/base/Statics.h"
+#include "engine/core/Format.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/TextLabel.h"
+#include "game/characters/Player.h"
+#include "game/world/InventoryItemData.h"
+
+float SpeechBubble::_closestBubbleDist = 1000.0f;
+engine::Ref<SpeechBubble> SpeechBubble::_closestBubble;
+bool SpeechBubble::_hideAll = false;
+
+namespace {
+constexpr float kAlphaPerSecond = 2.0f;
+constexpr float kScalePerSecond = 4.0f;
+// A released claim: the next asker wins at any distance.
+constexpr float kReleasedClaimDist = 1000000.0f;
+
+const bool s_registered = engine::Statics::Register([] {
+    SpeechBubble::_closestBubbleDist = 1000.0f;
+    SpeechBubble::_closestBubble.reset();
+    SpeechBubble::_hideAll = false;
+});
+
+void SetActive(engine::Component* component, bool active) {
+    if (component != nullptr) component->sceneObject().SetActive(active);
+}
+}  // namespace
+
+ISLE_REGISTER_TYPE(SpeechBubble, "SpeechBubble") {
+    type.Base<engine::Behaviour>()
+        .Field("_canvasGroup", &SpeechBubble::_canvasGroup)
+        .Field("_layoutPanel", &SpeechBubble::_layoutPanel)
+        .Field("_itemUiPrefab", &SpeechBubble::_itemUiPrefab)
+        .Field("_goldIcon", &SpeechBubble::_goldIcon)
+        .Field("_rewardIcon", &SpeechBubble::_rewardIcon)
+        .Field("_spriteDisplay", &SpeechBubble::_spriteDisplay)
+        .Field("_goldText", &SpeechBubble::_goldText)
+        .Field("_rewardText", &SpeechBubble::_rewardText)
+        .Field("_sellText", &SpeechBubble::_sellText)
+        .Method("Show", &SpeechBubble::Show)
+        .Method("Hide", &SpeechBubble::Hide);
+}
+
+void SpeechBubble::Awake() {
+    if (_canvasGroup) _canvasGroup->alpha(0.0f);
+    transform().localScale(engine::Vector3::zero());
+}
+
+void SpeechBubble::Hide() {
+    _displayStatus = DisplayStatus::Hidden;
+    if (_closestBubble.get() == this) {
+        _closestBubble.reset();
+        _closestBubbleDist = kReleasedClaimDist;
+    }
+}
+
+void SpeechBubble::ShowSprite(std::shared_ptr<engine::Sprite> sprite, bool show) {
+    if (_spriteDisplay) _spriteDisplay->sprite(std::move(sprite));
+    if (show) Show();
+}
+
+void SpeechBubble::ShowRequest(const Request& quest, const std::vector<Inventory::ItemStack>& items, double goldReward,
+                               double treasureReward, bool onlyUpdate) {
+    if (!onlyUpdate) Hide();
+    engine::Transform* player = Player::GetTransform();
+    const float dist = player != nullptr ? engine::Vector3::Distance(player->position(), transform().position()) : 0.0f;
+    if (dist < _closestBubbleDist || !_closestBubble) {
+        _closestBubbleDist = dist;
+        _closestBubble = this;
+    } else if (_closestBubble.get() != this) {
+        Hide();
+        return;
+    }
+
+    if (_layoutPanel) {
+        for (int i = _layoutPanel->childCount() - 1; i >= 0; --i) engine::Destroy(&_layoutPanel->GetChild(i)->sceneObject());
+    }
+    SetActive(_goldIcon.get(), goldReward > 0.0);
+    SetActive(_goldText.get(), goldReward > 0.0);
+    SetActive(_rewardIcon.get(), treasureReward > 0.0);
+    SetActive(_rewardText.get(), treasureReward > 0.0);
+    if (_goldText) _goldText->text(engine::Format::ToString(goldReward));
+    if (_rewardText) _rewardText->text(engine::Format::ToString(treasureReward));
+    // The caption belongs to Sell requests only; a later request of another kind drops it.
+    SetActive(_sellText.get(), quest.isSell);
+
+    for (const Inventory::ItemStack& item : items) {
+        if (!_itemUiPrefab || !_layoutPanel) break;
+        engine::SceneObject* entry = engine::Instantiate(_itemUiPrefab->sceneObject(), _layoutPanel->position(),
+                                                         _layoutPanel->rotation(), _layoutPanel.get());
+        if (entry == nullptr) continue;
+        entry->SetActive(true);
+        const Inventory::InventoryItemData* data = item.itemData.get();
+        if (auto* label = entry->GetComponentInChildren<engine::TextLabel>(true)) {
+            if (quest.isSell) {
+                const double price = data != nullptr ? data->moneyValueDefault * quest.saleMultiplierCoin : 0.0;
+                label->text("$" + engine::Format::ToString(price));
+            } else if (item.stack >= 0) {
+                label->text(engine::Format::ToString(item.stack));
+            }
+        }
+        if (auto* image = entry->GetComponentInChildren<engine::Image>(true); image != nullptr && data != nullptr) {
+            image->sprite(data->uiSpace);
+        }
+    }
+    Show();
+}
+
+void SpeechBubble::LateUpdate() {
+    float scale = transform().localScale().x;
+    if (engine::Camera* camera = engine::Camera::main()) {
+        transform().rotation(engine::Quaternion::LookRotation(camera->transform().forward(), camera->transform().up()));
+    }
+    const float dt = engine::Time::deltaTime();
+    float alpha = _canvasGroup ? _canvasGroup->alpha() : 0.0f;
+    if (_displayStatus == DisplayStatus::Hidden || _hideAll) {
+        alpha -= kAlphaPerSecond * dt;
+        scale -= kScalePerSecond * dt;
+    } else {
+        alpha += kAlphaPerSecond * dt;
+        scale += kScalePerSecond * dt;
+    }
+    if (_canvasGroup) _canvasGroup->alpha(engine::Mathf::Clamp01(alpha));
+    scale = engine::Mathf::Clamp01(scale);
+    transform().localScale({scale, scale, scale});
+}

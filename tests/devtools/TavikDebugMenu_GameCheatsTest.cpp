@@ -1,0 +1,95 @@
+// The "GAME" page: its buttons reach the operations nothing in play calls.
+
+#include "devtools/TavikDebugMenu_GameCheats.h"
+
+#include <gtest/gtest.h>
+
+#include "devtools/menu/TavikDebugMenuButton.h"
+#include "devtools/menu/TavikDebugMenuManager.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/testing/TestRuntime.h"
+#include "game/characters/MatchArea.h"
+#include "game/characters/Player.h"
+#include "game/world/CheatController.h"
+#include "game/world/CurrencyController.h"
+#include "game/world/InventoryStorage.h"
+#include "game/world/Tutorial.h"
+
+namespace {
+
+class TavikDebugMenu_GameCheatsTest : public engine::testing::RuntimeTest {
+protected:
+    void SetUp() override {
+        engine::Application::dataPath(ISLE_TEST_DATA_DIR "/game");  // two item kinds: Shell (3 a slot), Pearl
+        engine::SceneObject::Create("DebugMenu")->AddComponent<TavikDebugMenuManager>();
+        runtime.StepFrames(1);
+        for (const auto& root : TavikDebugMenuManager::_pRootMenus()) {
+            if (root->_pDebugMenuName() == "GAME") page = root;
+        }
+        ASSERT_NE(page, nullptr);
+        TavikDebugMenuManager::_pInstance()->NavigateTo(page);
+    }
+    void TearDown() override { engine::Application::dataPath(ISLE_ASSETS_DIR); }
+    std::shared_ptr<TavikDebugMenuButton> Button(const std::string& label) const {
+        for (const auto& button : page->_pButtons()) {
+            if (button->_pButtonText().rfind(label, 0) == 0) return button;
+        }
+        ADD_FAILURE() << "no button " << label;
+        return nullptr;
+    }
+    std::shared_ptr<TavikDebugMenu> page;
+};
+
+TEST_F(TavikDebugMenu_GameCheatsTest, EconomyAndTutorialButtonsChangeTheGameAndTheText) {
+    const double money = CurrencyController::_pMoney();
+    Button("Add 1000 Money")->Press();
+    EXPECT_DOUBLE_EQ(CurrencyController::_pMoney(), money + 1000.0);
+    EXPECT_NE(page->_pDebugText().find("Money: " + std::to_string(static_cast<long long>(money + 1000.0))), std::string::npos);
+    Button("Add 10 Gems")->Press();
+    EXPECT_DOUBLE_EQ(CurrencyController::_pGems(), 10.0);
+
+    Button("Add 100 XP")->Press();
+    EXPECT_EQ(CurrencyController::_pCurrentProgress(), 100);  // no level table here: no climb
+    EXPECT_TRUE(engine::Log::HasCaptured(engine::LogType::Log, "ADD XP:100"));
+
+    ASSERT_FALSE(Tutorial::COMPLETE);
+    std::shared_ptr<TavikDebugMenuButton> tutorial = Button("Tutorial Complete");
+    EXPECT_EQ(tutorial->_pButtonText(), "Tutorial Complete\n[ ]");
+    tutorial->Press();
+    EXPECT_TRUE(Tutorial::COMPLETE);
+    EXPECT_EQ(tutorial->_pButtonText(), "Tutorial Complete\n[X]");
+    Button("Force Love Match")->Press();
+    EXPECT_TRUE(MatchArea::FORCE_MATCH);
+}
+
+TEST_F(TavikDebugMenu_GameCheatsTest, CheatsNeedTheLiveTuningObjectAndFillingNeedsTheCharacter) {
+    EXPECT_EQ(Button("Force Match")->_pButtonText(), "Force Match: -");
+    Button("Force Match")->Press();  // nothing to change: no harm done
+    EXPECT_EQ(TavikDebugMenu_GameCheats::FillInventory(), 0);
+
+    auto* cheats = engine::SceneObject::Create("Cheats")->AddComponent<CheatController>();
+    Button("Force Match")->Press();
+    EXPECT_EQ(cheats->_MATCH_OVERRIDE, CheatController::MATCH_FORCE_TYPE::FAIL);
+    EXPECT_EQ(Button("Force Match")->_pButtonText(), "Force Match: FAIL");
+    Button("Fixed Camera")->Press();
+    EXPECT_TRUE(CheatController::IsFixedCamera());
+
+    engine::SceneObject* object = engine::SceneObject::Create("Player");
+    auto* storage = object->AddComponent<Inventory::InventoryStorage>();
+    storage->_storageSize = 2;
+    auto* player = object->AddComponent<Player>();
+    player->_characterController = object->AddComponent<engine::CharacterController>();
+    player->_inventoryStorage = storage;
+    player->_saveInventory = false;
+    runtime.StepFrames(1);
+    ASSERT_EQ(Player::GetInventoryStorage(), storage);
+    // Two slots: a full slot of each kind.
+    EXPECT_EQ(TavikDebugMenu_GameCheats::FillInventory(), 3 + 5);
+    Button("Fill Inventory")->Press();  // full: nothing more goes in
+    EXPECT_NE(page->_pDebugText().find("Inventory items: 8"), std::string::npos) << page->_pDebugText();
+}
+
+}  // namespace
