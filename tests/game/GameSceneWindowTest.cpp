@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string>
@@ -25,6 +26,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "game/world/CurrencyController.h"
+#include "game/world/LevelChunk.h"
+#include "game/world/LevelController.h"
 #include "game/characters/Player.h"
 
 using namespace engine;
@@ -132,6 +135,25 @@ TEST_F(GameSceneWindow, DrawsTheCharacterWhereTheCameraFramesIt) {
     }
     const auto* money = SceneObject::Find("MoneyText")->GetComponent<TextLabel>();
     EXPECT_EQ(money->text(), std::to_string(static_cast<int>(CurrencyController::_money)));
+
+    // The camera frames the club with the first ring's pads for sale: every pad on offer shows
+    // on screen, clear of the counters along the top, as a yellow square with its price.
+    int pads = 0;
+    const int hudBottom = ScreenRectOf("LevelPanel")[1];
+    for (const auto& ref : LevelController::_levelChunks) {
+        LevelChunk* tile = ref.get();
+        if (tile == nullptr || tile->_isUnlocked || !tile->GetUnlockVisible()) continue;
+        const Vector3 pad = Camera::main()->WorldToScreenPoint(tile->_lockedChunk->transform().position() + Vector3(0, -1.75f, 0));
+        const std::string where = tile->sceneObject().name() + " at (" + std::to_string(pad.x) + ", " + std::to_string(pad.y) + ")";
+        EXPECT_GE(pad.x, 0.0f) << where;
+        EXPECT_LE(pad.x, static_cast<float>(w)) << where;
+        EXPECT_GE(pad.y, 0.0f) << where;
+        EXPECT_LT(pad.y, static_cast<float>(hudBottom)) << where << " is under the counters";
+        const int x = std::clamp(static_cast<int>(pad.x), 0, w - 1), y = std::clamp(static_cast<int>(pad.y), 0, h - 1);
+        EXPECT_GT(CountAround(pixels, w, h, x, y, 20, [](Rgb c) { return c.r > 220 && c.g > 220 && c.b < 90; }), 200) << where;
+        ++pads;
+    }
+    EXPECT_GE(pads, 4) << "the four tiles beside the club are for sale";
 }
 
 }  // namespace
