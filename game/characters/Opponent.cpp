@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/TextLabel.h"
 
@@ -38,9 +39,17 @@ void Opponent::HidePVPName() {
 void Opponent::Hide() {
     if (skinnedMeshRend) skinnedMeshRend->enabled(false);
     HidePVPName();
+    SetCollidersEnabled(false);
 }
 
 void Opponent::Show() {
     if (skinnedMeshRend) skinnedMeshRend->enabled(true);
     if (_pvpNameText) _pvpNameText->sceneObject().SetActive(true);
+    SetCollidersEnabled(true);
+}
+
+// A hidden rival is parked at the world origin, in the middle of the club: it must not stand
+// there as an invisible wall, nor set off the tiles' and seats' triggers.
+void Opponent::SetCollidersEnabled(bool enabled) {
+    for (engine::Collider* collider : sceneObject().GetComponents<engine::Collider>()) collider->enabled(enabled);
 }

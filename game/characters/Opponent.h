@@ -19,8 +19,9 @@ public:
     void StopMatch();
     [[nodiscard]] bool IsAIActive() const { return _aiActive; }
     void HidePVPName();
-    /// Body and label off.
+    /// Body, label and colliders off: a hidden rival neither shows nor blocks.
     void Hide();
+    /// Body, label and colliders on again.
     void Show();
 
     // --- Scene data ---
@@ -31,4 +32,7 @@ protected:
     void Start() override;
     void FixedUpdate() override;
     void Update() override;
+
+private:
+    void SetCollidersEnabled(bool enabled);
 };

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/TextLabel.h"
 #include "framework/Extensions.h"
@@ -145,6 +146,21 @@ TEST_F(OpponentManagerTest, AnActiveIslandIndexThatNamesNoIslandIsALoggedErrorAt
     OpponentManager::ClearLastIslandforNewMatch();
     EXPECT_TRUE(engine::Log::HasCaptured(engine::LogType::Error, "ClearLastIslandforNewMatch: the active island index 7 names no island"));
     EXPECT_FALSE(OpponentManager::OPPONENTS_ADDED);
+}
+
+TEST_F(OpponentManagerTest, RivalsHiddenAtTheResetNeitherShowNorBlockTheClub) {
+    OpponentManager::ClearLastIslandforNewMatch();
+    ASSERT_FALSE(manager->_opponents.empty());
+    for (const auto& opponent : manager->_opponents) {
+        ASSERT_TRUE(opponent);
+        for (engine::Collider* collider : opponent->sceneObject().GetComponents<engine::Collider>()) {
+            EXPECT_FALSE(collider->enabled()) << opponent->name() << " stands as an invisible wall";
+        }
+        opponent->Show();
+        for (engine::Collider* collider : opponent->sceneObject().GetComponents<engine::Collider>()) {
+            EXPECT_TRUE(collider->enabled()) << opponent->name();
+        }
+    }
 }
 
 TEST_F(OpponentManagerTest, RivalsAreLabelledFromTheShuffledNamesAndOutOfRangeIndicesGiveNothing) {
