@@ -6,6 +6,9 @@
 #include "devtools/menu/TavikDebugMenuButton.h"
 #include "devtools/menu/TavikDebugMenuManager.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "game/characters/AnimalAI.h"
 #include "game/characters/MatchArea.h"
 #include "game/characters/Player.h"
 #include "game/world/CheatController.h"
@@ -50,6 +53,19 @@ TavikDebugMenu_GameCheats::TavikDebugMenu_GameCheats(std::string menuName) : Tav
     add("Add 10 Gems", [] { CurrencyController::AddGems(GEMS_STEP); });
     add("Add Crowd", [] { CurrencyController::AddMobling(); });
     add("Fill Inventory", [] { FillInventory(); });
+    add("Hit Character", [] {
+        if (Player* player = Player::_instance.get()) player->TakeDamage(DAMAGE_STEP);
+    });
+    add("Kill Character", [] {
+        if (Player* player = Player::_instance.get()) player->TakeDamage(player->_MaxHealth);
+    });
+    add("Hit Animal", [] {
+        if (AnimalAI* animal = NearestAnimal()) animal->TakeDamage(DAMAGE_STEP);
+    });
+    add("Kill Animal", [] {
+        if (AnimalAI* animal = NearestAnimal()) animal->TakeDamage(animal->GetHealth());
+    });
+    add("Respawn Animals", [] { RespawnAnimals(); });
     toggle("Tutorial Complete", []() -> bool& { return Tutorial::COMPLETE; });
     toggle("Island Arrow", []() -> bool& { return Tutorial::ARRIVED_AT_ISLAND_ARROW; });
     toggle("Intro Finished", []() -> bool& { return Tutorial::INTRO_FINISHED; });
@@ -99,6 +115,10 @@ std::string TavikDebugMenu_GameCheats::GetDebugText() {
     line("Level: ", std::to_string(CurrencyController::_pStarLevel()));
     line("XP: ", std::to_string(CurrencyController::_pCurrentProgress()) + " / " + std::to_string(CurrencyController::_pNextProgress()));
     line("Crowd: ", std::to_string(CurrencyController::_pCurrentMobling()) + " / " + std::to_string(CurrencyController::_pCapMobling()));
+    Player* player = Player::_instance.get();
+    line("Health: ", player != nullptr ? std::to_string(player->_health) + " / " + std::to_string(player->_MaxHealth) : "-");
+    AnimalAI* animal = NearestAnimal();
+    line("Nearest animal health: ", animal != nullptr ? std::to_string(animal->GetHealth()) : "-");
     line("Tutorial complete: ", Tutorial::COMPLETE ? "True" : "False");
     int items = 0;
     if (Inventory::InventoryStorage* storage = Player::GetInventoryStorage()) {
@@ -118,4 +138,32 @@ int TavikDebugMenu_GameCheats::FillInventory() {
         added += wanted - storage->Modify(kind, wanted);
     }
     return added;
+}
+
+AnimalAI* TavikDebugMenu_GameCheats::NearestAnimal() {
+    const engine::Transform* character = Player::GetTransform();
+    const engine::Vector3 from = character != nullptr ? character->position() : engine::Vector3::zero();
+    AnimalAI* nearest = nullptr;
+    float best = 0.0f;
+    for (AnimalAI* animal : engine::FindObjectsOfType<AnimalAI>()) {
+        if (!animal->IsAlive()) continue;
+        const float distance = engine::Vector3::Distance(from, animal->transform().position());
+        if (nearest == nullptr || distance < best) {
+            nearest = animal;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+int TavikDebugMenu_GameCheats::RespawnAnimals() {
+    int respawned = 0;
+    for (AnimalAI* animal : engine::FindObjectsOfType<AnimalAI>()) {
+        // A respawn clone waits out its delay hidden; its restart is what its delay ends in.
+        if (!animal->_hasRespawned || animal->_spawnDelayTime <= 0.0f) continue;
+        animal->_spawnDelayTime = 0.0f;
+        animal->Init();
+        ++respawned;
+    }
+    return respawned;
 }

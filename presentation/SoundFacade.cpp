@@ -54,6 +54,10 @@ std::string Key(const char* prefix, int channel) { return prefix + std::to_strin
 
 SoundFacade* SoundFacade::_pInstance() { return Shared().instance.get(); }
 
+void SoundFacade::TryPlayOneShotSFX(std::string_view soundGroupID, engine::Transform* followTarget) {
+    if (SoundFacade* sound = _pInstance()) sound->PlayOneShotSFX(soundGroupID, followTarget);
+}
+
 engine::Transform* SoundFacade::_pAudioListenerFollowTransform() { return Shared().listenerFollow.get(); }
 
 void SoundFacade::MakeAudioListenerTrackTransform(engine::Transform* followTarget) { Shared().listenerFollow = followTarget; }

@@ -8,8 +8,8 @@
 // listener can follow another.
 //
 // All sound timing (fades, delayed voices) counts the engine's unscaled time, so changes of
-// the game's time scale do not stop sound. The game itself only calls
-// SoundFacade::_pInstance()->PlayOneShotSFX(group) or PlayOneShotSFX(group, transform).
+// the game's time scale do not stop sound. The game itself mostly calls
+// SoundFacade::TryPlayOneShotSFX(group) or TryPlayOneShotSFX(group, transform).
 
 #include <array>
 #include <functional>
@@ -120,6 +120,9 @@ public:
     [[nodiscard]] static engine::Transform* _pAudioListenerFollowTransform();
     /// Sets the listener's follow transform (with or without a facade).
     static void MakeAudioListenerTrackTransform(engine::Transform* followTarget);
+    /// A one-shot of `soundGroupID` on the live facade, following `followTarget` (null: at
+    /// the origin); nothing without a facade, so scenes and tests without sound still run.
+    static void TryPlayOneShotSFX(std::string_view soundGroupID, engine::Transform* followTarget = nullptr);
 
     // The channel operations do nothing (queries give 0 or false) without a live instance
     // with a mixer, and for NUM_CHANNELS or other values out of range.

@@ -46,6 +46,8 @@ using engine::Vector3;
 
 float AnimalAI::_restoreCameraCountdown = 4.0f;
 
+using TavikEngine::SoundFacade;
+
 namespace {
 
 constexpr float kNoPlayerDistance = 1000000.0f;
@@ -58,10 +60,6 @@ constexpr float kRespawnDelay = 10.0f;
 constexpr float kEffectLifetime = 2.0f;
 
 const bool s_registered = engine::Statics::Register([] { AnimalAI::_restoreCameraCountdown = 4.0f; });
-
-void PlaySound(std::string_view id, engine::Transform& follow) {
-    if (TavikEngine::SoundFacade* sound = TavikEngine::SoundFacade::_pInstance()) sound->PlayOneShotSFX(id, &follow);
-}
 
 // Sum of two uniform draws less one: a jitter in [-1, 1] that favours the middle.
 float Jitter() { return engine::Random::value() + engine::Random::value() - 1.0f; }
@@ -476,11 +474,11 @@ bool AnimalAI::TakeDamage(int amount) {
     _restoreCameraCountdown = RESTORE_CAMERA_TIME;
     _health = std::clamp(_health - amount, 0, _MaxHealth);
     if (_healthBarUI && _MaxHealth > 0) _healthBarUI->SetHealthFrac(static_cast<float>(_health) / static_cast<float>(_MaxHealth));
-    PlaySound("HitGenericHigh", transform());
+    SoundFacade::TryPlayOneShotSFX("HitGenericHigh", &transform());
     switch (_animalType) {
-        case AnimalType::RIHNO: PlaySound("HitRhino", transform()); break;
-        case AnimalType::WOLF: PlaySound("HitWolf", transform()); break;
-        case AnimalType::SNAKE: PlaySound("HitSnake", transform()); break;
+        case AnimalType::RIHNO: SoundFacade::TryPlayOneShotSFX("HitRhino", &transform()); break;
+        case AnimalType::WOLF: SoundFacade::TryPlayOneShotSFX("HitWolf", &transform()); break;
+        case AnimalType::SNAKE: SoundFacade::TryPlayOneShotSFX("HitSnake", &transform()); break;
     }
     if (_health <= 0) {
         StartCoroutine(DeathSequence());
@@ -514,7 +512,7 @@ engine::Routine AnimalAI::DeathSequence() {
         _animator->Play("Death");
         _animator->speed = 1.18f;
     }
-    PlaySound("heavyObjectLand", transform());
+    SoundFacade::TryPlayOneShotSFX("heavyObjectLand", &transform());
     co_await engine::WaitForSeconds(0.365f);
 
     CameraManager::ShakeCamera(1.382f, 0.25f, 8.0f);
@@ -533,7 +531,7 @@ engine::Routine AnimalAI::DeathSequence() {
     StartCoroutine(EjectRewards());
     SpawnEffect(ParticleManager::Get_DustChunkRevealFX(), transform().position() + Vector3::up() * 2.0f, kEffectLifetime);
     CameraShake::Shake(0.5f, 2.0f, 5.0f);
-    PlaySound("AnimalDeath", transform());
+    SoundFacade::TryPlayOneShotSFX("AnimalDeath", &transform());
     if (_itemResourcePreFab) {
         for (int i = 0; i < 3; ++i) {
             const Vector3 at = transform().position() - _snapIslandDir * 2.0f + Vector3::up() * (4.0f - 0.5f * i) -

@@ -31,6 +31,8 @@
 #include "game/characters/MatchArea.h"
 #include "presentation/SoundFacade.h"
 
+using TavikEngine::SoundFacade;
+
 namespace {
 
 constexpr float kHeadShrink = 0.382f;
@@ -55,10 +57,6 @@ void SpawnEffect(engine::Template* effect, const engine::Vector3& position, cons
     if (object == nullptr) return;
     if (scale != 1.0f) object->transform().localScale(object->transform().localScale() * scale);
     if (lifetime > 0.0f) engine::Destroy(object, lifetime);
-}
-
-void PlaySound(const char* group, engine::Transform* follow) {
-    if (TavikEngine::SoundFacade* sound = TavikEngine::SoundFacade::_pInstance()) sound->PlayOneShotSFX(group, follow);
 }
 
 bool IsTransformVisible(const engine::Transform& target) {
@@ -363,7 +361,7 @@ void DatingAI::LeaveDatingArea() {
 }
 
 void DatingAI::Kiss() {
-    if (IsTransformVisible(transform())) PlaySound("Kiss", &transform());
+    if (IsTransformVisible(transform())) SoundFacade::TryPlayOneShotSFX("Kiss", &transform());
 }
 
 void DatingAI::LovedUp() {
@@ -440,7 +438,7 @@ void DatingAI::OnSlapped() {
     target.y = LevelController::LEVEL_FLOOR_HEIGHT;
     engine::DOJump(transform(), target, 3.0f, 3, 1.25f);
     if (_movement) _movement->WarpToPos(target);
-    PlaySound("Slap", &transform());
+    SoundFacade::TryPlayOneShotSFX("Slap", &transform());
 }
 
 void DatingAI::KnockedBackLeft() {

@@ -23,7 +23,7 @@ const char* FootstepsEvent::StepSound(std::uint32_t stepCount) {
 void FootstepsEvent::Footstep() {
     if (engine::Random::value() < DUST_CHANCE) Player::BounceStep(_footStepInterval);
     const char* step = StepSound(_stepCount);
-    if (TavikEngine::SoundFacade* sound = TavikEngine::SoundFacade::_pInstance()) sound->PlayOneShotSFX(step, &transform());
+    TavikEngine::SoundFacade::TryPlayOneShotSFX(step, &transform());
     _footStepInterval = 0.0f;
     ++_stepCount;
 }

@@ -21,7 +21,7 @@ const char* FootstepsEventFemale::StepSound(std::uint32_t stepCount) {
 
 void FootstepsEventFemale::Footstep() {
     if (const char* step = StepSound(_stepCount)) {
-        if (TavikEngine::SoundFacade* sound = TavikEngine::SoundFacade::_pInstance()) sound->PlayOneShotSFX(step, &transform());
+        TavikEngine::SoundFacade::TryPlayOneShotSFX(step, &transform());
     }
     _footStepInterval = 0.0f;
     ++_stepCount;

@@ -19,7 +19,7 @@ const char* FootstepsEventMale::StepSound(std::uint32_t stepCount) {
 
 void FootstepsEventMale::Footstep() {
     if (const char* step = StepSound(_stepCount)) {
-        if (TavikEngine::SoundFacade* sound = TavikEngine::SoundFacade::_pInstance()) sound->PlayOneShotSFX(step, &transform());
+        TavikEngine::SoundFacade::TryPlayOneShotSFX(step, &transform());
     }
     _footStepInterval = 0.0f;
     ++_stepCount;

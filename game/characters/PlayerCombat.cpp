@@ -52,7 +52,7 @@ bool Player::TakeDamage(int amount) {
     if (auto* hit = GetComponent<CharacterHitAnim>()) hit->OnImpact();
     _health = std::clamp(_health - amount, 0, _MaxHealth);
     if (_healthBarUI && _MaxHealth > 0) _healthBarUI->SetHealthFrac(static_cast<float>(_health) / static_cast<float>(_MaxHealth));
-    if (TavikEngine::SoundFacade* sound = TavikEngine::SoundFacade::_pInstance()) sound->PlayOneShotSFX("HitGenericHigh", &transform());
+    TavikEngine::SoundFacade::TryPlayOneShotSFX("HitGenericHigh", &transform());
     if (_health <= 0) {
         if (_animator) {
             _animator->Play("Death");

@@ -37,6 +37,8 @@
 #include "presentation/SoundFacade.h"
 #include "services/HapticManager.h"
 
+using TavikEngine::SoundFacade;
+
 namespace {
 
 constexpr int kGuestLayerMask = 512;
@@ -67,10 +69,6 @@ void SpawnEffect(engine::Template* effect, const engine::Vector3& position, cons
     if (effect == nullptr) return;
     engine::SceneObject* object = engine::Instantiate(*effect, position, rotation);
     if (object != nullptr && lifetime > 0.0f) engine::Destroy(object, lifetime);
-}
-
-void PlaySound(const char* group, engine::Transform* follow) {
-    if (TavikEngine::SoundFacade* sound = TavikEngine::SoundFacade::_pInstance()) sound->PlayOneShotSFX(group, follow);
 }
 
 }  // namespace
@@ -144,7 +142,7 @@ void Player::GrabNPCFX(engine::SceneObject* guestObject) {
     _heavyFootStepCountdown = 0.5f;
     _timeSinceLastGrab = 0.0f;
     if (CameraManager::_instance) CameraManager::ShakeCamera(1.0f, 0.125f, 5.0f);
-    PlaySound("Lift", &transform());
+    SoundFacade::TryPlayOneShotSFX("Lift", &transform());
     if (_animator) {
         _animator->SetBool("LIFTING", true);
         _animator->SetBool("RUN", false);
@@ -218,9 +216,9 @@ void Player::UpdateHoldingNPCFX(float deltaTime) {
     _heavyFootStepCountdown -= deltaTime;
     if (_heavyFootStepCountdown >= 0.0f) return;
     if (engine::Random::value() < 0.382f) {
-        PlaySound("HeavyFootstep", &transform());
+        SoundFacade::TryPlayOneShotSFX("HeavyFootstep", &transform());
     } else {
-        PlaySound(engine::Random::value() < 0.5f ? "Footsteps" : "FootstepsGrassRight", &transform());
+        SoundFacade::TryPlayOneShotSFX(engine::Random::value() < 0.5f ? "Footsteps" : "FootstepsGrassRight", &transform());
     }
     _heavyFootStepCountdown = (engine::Random::Range(0.25f, 0.75f) + engine::Random::Range(0.25f, 0.75f)) * 0.3f;
 }
@@ -346,7 +344,7 @@ void Player::OldMatchingAnimFlow() {
     DatingAI* held = _grabbedNPC.get();
     DatingAI* partner = _mergePartnerNPC.get();
     if (_mergedMatched && partner != nullptr) {
-        PlaySound("PositiveMatch", &transform());
+        SoundFacade::TryPlayOneShotSFX("PositiveMatch", &transform());
         MatchFX(partner->transform().position() - cameraForward);
         if (Couple* couple = partner->GetCouplePoint()) couple->CoinExplode(GuestManager::COINS_PER_MATCH);
         if (held != nullptr) {
@@ -354,7 +352,7 @@ void Player::OldMatchingAnimFlow() {
             held->DoLoveSequenceWithPartner(*partner);
         }
     } else if (partner != nullptr) {
-        PlaySound("NegativeMatch", &transform());
+        SoundFacade::TryPlayOneShotSFX("NegativeMatch", &transform());
         IncorrectMatchFX(partner->transform().position() - cameraForward * 0.382f);
         DropGrabbedNPC(false);
         if (held != nullptr) held->DoRejectionSequence();

@@ -23,6 +23,8 @@
 #include "presentation/SoundFacade.h"
 #include "services/HapticManager.h"
 
+using TavikEngine::SoundFacade;
+
 namespace {
 
 constexpr float kIconWaitFrac = 0.382f;
@@ -30,10 +32,6 @@ constexpr float kIconScale = 0.8f;
 constexpr float kFlightStart = 0.92f;
 constexpr float kFlightStagger = 0.025f;
 constexpr float kFlightRate = 1.382f;
-
-void PlaySound(const char* group, engine::Transform* follow) {
-    if (TavikEngine::SoundFacade* sound = TavikEngine::SoundFacade::_pInstance()) sound->PlayOneShotSFX(group, follow);
-}
 
 }  // namespace
 
@@ -125,7 +123,7 @@ engine::Routine CoinExplosion::UIReceiveCoin(engine::Ref<engine::SceneObject> co
     const int credit = NextCredit();
     _CoinsAdded += credit;
     CurrencyController::AddMoney(credit);
-    PlaySound("Pickup", &transform());
+    SoundFacade::TryPlayOneShotSFX("Pickup", &transform());
 }
 
 engine::Routine CoinExplosion::AddCoinsFeedback() {
@@ -134,11 +132,11 @@ engine::Routine CoinExplosion::AddCoinsFeedback() {
         co_await endOfFrame;
     }
     CurrencyController::CoinAddingComplete();
-    PlaySound("CashRecieved", &transform());
+    SoundFacade::TryPlayOneShotSFX("CashRecieved", &transform());
     TavikEngine::HapticManager::DoHaptic(TavikEngine::eHapticType::MEDIUM_IMPACT);
 }
 
-void CoinExplosion::ItemLandSound() { PlaySound("GrassLanded", &transform()); }
+void CoinExplosion::ItemLandSound() { SoundFacade::TryPlayOneShotSFX("GrassLanded", &transform()); }
 
 void CoinExplosion::DisablePlayerControl() {
     if (ScreenLayerPlayerControl* control = ScreenLayerPlayerControl::_pInstance()) control->_penableMovement = false;

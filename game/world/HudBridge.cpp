@@ -1,49 +1,33 @@
 #include "game/world/HudBridge.h"
 
-#include <cmath>
-
 #include "engine/base/Statics.h"
 #include "engine/core/Component.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
-#include "game/world/CurrencyController.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "game/characters/SpeechBubble.h"
+#include "game/world/CoinExplosion.h"
 #include "game/world/InventoryItemData.h"
 #include "game/world/InventoryItemGameObject.h"
+#include "game/world/QuestData.h"
 #include "game/world/ScreenLayerDynamicGroups.h"
 #include "game/world/ScreenLayerUIEffects.h"
 
 namespace {
 
-// A panel with a canvas group fades by its alpha and stays findable by name; one without it
-// is switched on and off.
-void StandInSetPanelShown(const std::string& name, bool shown) {
-    // The HUD's pop-up layer fades its panels; the stand-in serves scenes without it.
-    if (ScreenLayerDynamicGroups* groups = ScreenLayerDynamicGroups::_pInstance()) {
-        if ((shown ? groups->ShowElement(name) : groups->HideElement(name)).first) return;
-    }
-    engine::SceneObject* panel = engine::SceneObject::Find(name);
-    if (panel == nullptr) return;
-    if (auto* group = panel->GetComponent<engine::CanvasGroup>()) {
-        group->alpha(shown ? 1.0f : 0.0f);
-        group->interactable(shown);
-        group->blocksRaycasts(shown);
-    } else {
-        panel->SetActive(shown);
-    }
-}
+ScreenLayerDynamicGroups* Groups() { return ScreenLayerDynamicGroups::_pInstance(); }
+ScreenLayerUIEffects* Effects() { return ScreenLayerUIEffects::_pInstance(); }
 
 engine::Button* FindButton(const std::string& name) {
-    if (ScreenLayerDynamicGroups* groups = ScreenLayerDynamicGroups::_pInstance()) {
-        if (auto [found, button] = groups->GetButton(name); found) return button;
-    }
-    engine::SceneObject* object = engine::SceneObject::Find(name);
-    return object != nullptr ? object->GetComponent<engine::Button>() : nullptr;
+    ScreenLayerDynamicGroups* groups = Groups();
+    return groups != nullptr ? groups->GetButton(name).second : nullptr;
 }
 
-const bool s_registered = engine::Statics::Register([] { HudBridge::UseStandIns(); });
+const bool s_registered = engine::Statics::Register([] { HudBridge::UseGameCalls(); });
 
 }  // namespace
 
@@ -52,15 +36,17 @@ HudBridge::Calls& HudBridge::Get() {
     static bool ready = false;
     if (!ready) {
         ready = true;
-        UseStandIns();
+        UseGameCalls();
     }
     return calls;
 }
 
-void HudBridge::UseStandIns() {
+void HudBridge::UseGameCalls() {
     (void)s_registered;
     Calls& c = Get();
-    c.SetPanelShown = StandInSetPanelShown;
+    c.SetPanelShown = [](const std::string& name, bool shown) {
+        if (ScreenLayerDynamicGroups* groups = Groups()) shown ? (void)groups->ShowElement(name) : (void)groups->HideElement(name);
+    };
     c.AddButtonListener = [](const std::string& name, std::function<void()> listener) -> engine::EventToken {
         engine::Button* button = FindButton(name);
         return button != nullptr ? button->onClick().AddListener(std::move(listener)) : 0;
@@ -68,42 +54,41 @@ void HudBridge::UseStandIns() {
     c.RemoveButtonListener = [](const std::string& name, engine::EventToken token) {
         if (engine::Button* button = FindButton(name)) button->onClick().RemoveListener(token);
     };
-    // An auto-collected burst pays whole coins: the value over the share, rounded up.
     c.CoinBurst = [](const CoinBurstRequest& request) {
-        if (request.gold <= 0.0 || request.goldPerCoin <= 0.0) return;
-        CurrencyController::AddMoney(std::ceil(request.gold / request.goldPerCoin) * request.goldPerCoin);
+        if (request.prefab == nullptr) return;
+        engine::SceneObject* burst = engine::Instantiate(*request.prefab, request.position, engine::Quaternion::identity());
+        auto* explosion = burst != nullptr ? burst->GetComponent<CoinExplosion>() : nullptr;
+        if (explosion == nullptr) {
+            engine::Log::Error("[HudBridge] the coin burst template has no CoinExplosion");
+            return;
+        }
+        explosion->Burst(request.gold, static_cast<int>(request.goldPerCoin), request.scale, true, 0.0f);
     };
-    // Both ends are world objects seen by the game camera (the character and a quest giver).
-    c.ItemCollectEffect = [](std::shared_ptr<engine::Sprite> sprite, engine::Transform* from, engine::Transform* to, int count) {
-        ScreenLayerUIEffects* effects = ScreenLayerUIEffects::_pInstance();
-        if (effects == nullptr) return;
+    c.ItemCollectEffect = [](std::shared_ptr<engine::Sprite> icon, engine::Transform* from, engine::Transform* to, int count) {
+        ScreenLayerUIEffects* effects = Effects();
+        if (effects == nullptr || count <= 0) return;
         engine::Camera* camera = engine::Camera::main();
-        effects->ItemCollectEffect(std::move(sprite), {10.0f, 10.0f, 0.0f}, from, camera, to, camera, static_cast<float>(count));
+        effects->ItemCollectEffect(std::move(icon), engine::Vector3(10.0f, 10.0f, 0.0f), from, camera, to, camera,
+                                   static_cast<float>(count), 0.2f, 0.05f);
     };
     c.SetCelebrationParticles = [](bool on) {
-        if (ScreenLayerUIEffects* effects = ScreenLayerUIEffects::_pInstance()) effects->SetCelebrationParticles(on);
+        if (ScreenLayerUIEffects* effects = Effects()) effects->SetCelebrationParticles(on);
     };
-    c.ShowRequest = [](engine::Component* bubble, const Quests::QuestData&, const std::vector<Inventory::ItemStack>&, int, int, bool) {
-        if (bubble != nullptr && !Get().hideAllBubbles) bubble->sceneObject().SetActive(true);
+    c.ShowRequest = [](SpeechBubble* bubble, const Quests::QuestData& quest, const std::vector<Inventory::ItemStack>& progress,
+                       int gold, int treasure, bool onlyUpdate) {
+        if (bubble == nullptr) return;
+        const SpeechBubble::Request request{quest.questType == Quests::QuestType::Sell, quest.saleMultiplierCoin};
+        bubble->ShowRequest(request, progress, gold, treasure, onlyUpdate);
     };
-    c.HideBubble = [](engine::Component* bubble) {
-        if (bubble != nullptr) bubble->sceneObject().SetActive(false);
+    c.HideBubble = [](SpeechBubble* bubble) {
+        if (bubble != nullptr) bubble->Hide();
     };
-    c.IsBubbleHidden = [](engine::Component* bubble) { return bubble == nullptr || !bubble->sceneObject().activeSelf(); };
-    c.hideAllBubbles = false;
+    c.IsBubbleHidden = [](SpeechBubble* bubble) { return bubble == nullptr || bubble->GetStatus() == SpeechBubble::DisplayStatus::Hidden; };
     c.CreateWorldItem = [](Inventory::InventoryItemData* kind, int count, const engine::Vector3& position,
-                         const engine::Quaternion& rotation) -> engine::SceneObject* {
-        if (kind == nullptr) return nullptr;
-        // A kind with its world template shows its model; a bare kind gets a plain object.
-        if (kind->worldSpace) {
-            Inventory::InventoryItemGameObject* made = Inventory::InventoryItemGameObject::CreateFromData(kind, count, position, true);
-            if (made == nullptr) return nullptr;
-            made->transform().rotation(rotation);
-            return &made->sceneObject();
-        }
-        engine::SceneObject* item = engine::SceneObject::Create(kind->id);
-        item->transform().position(position);
+                           const engine::Quaternion& rotation) -> engine::SceneObject* {
+        auto* item = Inventory::InventoryItemGameObject::CreateFromData(kind, count, position, true);
+        if (item == nullptr) return nullptr;
         item->transform().rotation(rotation);
-        return item;
+        return &item->sceneObject();
     };
 }

@@ -1,10 +1,7 @@
 #pragma once
-// The calls quest givers, the shop and the exhibits make into the HUD layers, speech bubbles,
-// coin bursts and world items, gathered in one place while those classes are still being
-// built. Panels, buttons, flying icons, celebrations and world items go to the HUD layers and
-// the world-item class where they exist; each call keeps a working stand-in for scenes without
-// them: panels and buttons found by object name, a coin burst paying its coins at once.
-// Each call can be replaced as a whole (tests do, to watch them).
+// The calls quest givers, the shop and the exhibits make into the HUD layers, coin bursts, world
+// items and speech bubbles, gathered in one place so each can be replaced as a whole (tests do,
+// to watch them).
 
 #include <functional>
 #include <memory>
@@ -17,13 +14,14 @@
 #include "game/world/ItemStack.h"
 
 namespace engine {
-class Component;
 class SceneObject;
 class Sprite;
+class Template;
 class Transform;
 }  // namespace engine
 
 namespace Quests { struct QuestData; }
+class SpeechBubble;
 
 class HudBridge {
 public:
@@ -31,7 +29,7 @@ public:
     static constexpr double GOLD_PER_COIN = 10.0;
 
     struct CoinBurstRequest {
-        engine::SceneObject* prefab = nullptr;
+        engine::Template* prefab = nullptr;  ///< The burst's template; none throws no coins.
         engine::Vector3 position;
         double gold = 0.0;
         double goldPerCoin = GOLD_PER_COIN;
@@ -50,13 +48,12 @@ public:
         std::function<void(std::shared_ptr<engine::Sprite>, engine::Transform*, engine::Transform*, int)> ItemCollectEffect;
         std::function<void(bool)> SetCelebrationParticles;
 
-        /// A speech bubble showing a quest's request, hidden, and whether it is hidden.
-        std::function<void(engine::Component*, const Quests::QuestData&, const std::vector<Inventory::ItemStack>&, int, int, bool)>
+        /// A speech bubble showing a quest's request (gold and treasure rewards), hidden, and
+        /// whether it is hidden.
+        std::function<void(SpeechBubble*, const Quests::QuestData&, const std::vector<Inventory::ItemStack>&, int, int, bool)>
             ShowRequest;
-        std::function<void(engine::Component*)> HideBubble;
-        std::function<bool(engine::Component*)> IsBubbleHidden;
-        /// True while a quest-complete sequence runs: every bubble stays hidden.
-        bool hideAllBubbles = false;
+        std::function<void(SpeechBubble*)> HideBubble;
+        std::function<bool(SpeechBubble*)> IsBubbleHidden;
 
         /// A world item of a kind, its collider off; null when it cannot be made.
         std::function<engine::SceneObject*(Inventory::InventoryItemData*, int, const engine::Vector3&, const engine::Quaternion&)>
@@ -64,9 +61,9 @@ public:
 
     };
 
-    /// The current calls; stand-ins until replaced.
+    /// The current calls.
     static Calls& Get();
 
-    /// Puts every call back to its stand-in.
-    static void UseStandIns();
+    /// Puts every call back to the game's own.
+    static void UseGameCalls();
 };

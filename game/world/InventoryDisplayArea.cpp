@@ -62,5 +62,5 @@ engine::Routine InventoryDisplayArea::AnimateDeposit(engine::Vector3 from, engin
     }
     co_await engine::WaitForSeconds(delay);
     TavikEngine::HapticManager::DoHaptic(TavikEngine::eHapticType::HEAVY_IMPACT);
-    if (TavikEngine::SoundFacade::_pExists()) TavikEngine::SoundFacade::_pInstance()->PlayOneShotSFX("Press");
+    TavikEngine::SoundFacade::TryPlayOneShotSFX("Press");
 }

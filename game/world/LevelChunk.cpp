@@ -247,8 +247,8 @@ bool LevelChunk::Buy(float speed) {
     RefreshCostText();
     if (_cost <= 0.0) {
         Unlock(0.0f);
-    } else if (SoundFacade* sound = SoundFacade::_pInstance()) {
-        sound->PlayOneShotSFX("ChunkUnlocking", &transform());
+    } else {
+        SoundFacade::TryPlayOneShotSFX("ChunkUnlocking", &transform());
     }
     if (!CheatController::DoBypassSaveChunkUnlocked()) Save();
     _previousBuyTime = now;
@@ -268,7 +268,7 @@ bool LevelChunk::BuyFree() {
 void LevelChunk::Unlock(float tweenDelay) {
     CameraManager::AdjustScreenHorizontalBias(0.5f, false);
     CameraManager::AdjustScreenVerticalBias(0.5f, false);
-    if (SoundFacade* sound = SoundFacade::_pInstance()) sound->PlayOneShotSFX("unlockChunkExplode");
+    SoundFacade::TryPlayOneShotSFX("unlockChunkExplode");
     HapticManager::DoHaptic(eHapticType::MEDIUM_IMPACT);
     _isUnlocked = true;
     LevelController::UpdateAllChunkBounds();

@@ -4,12 +4,14 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/characters/CameraManager.h"
 #include "game/characters/Player.h"
+#include "game/characters/SpeechBubble.h"
 #include "game/world/HudBridge.h"
 #include "game/world/InventoryItemData.h"
 #include "game/world/LevelChunk.h"
@@ -78,6 +80,8 @@ void QuestGiver::OnDestroy() {
     if (_sellListener != 0) HudBridge::Get().RemoveButtonListener(SELL_BUTTON, std::exchange(_sellListener, 0));
     if (_confirmListener != 0) HudBridge::Get().RemoveButtonListener(CONFIRM_BUTTON, std::exchange(_confirmListener, 0));
     _sequence.CancelAll();
+    // A sequence cut short must not leave every bubble hidden for good.
+    if (_hidingBubbles) SpeechBubble::HideAll(false);
 }
 
 void QuestGiver::Update() {
@@ -100,23 +104,37 @@ void QuestGiver::ShowCurrentRequest() {
     HudBridge::Get().ShowRequest(_speechBubble.get(), quest, *progress.second, quest.rewardCoin, _questLine->GetCurrentQuestRewardCount(), true);
 }
 
-void QuestGiver::OnAttentionEnter(engine::Ref<engine::SceneObject> /*other*/) { StopAllCoroutines(); }
+bool QuestGiver::IsCharacter(const engine::Ref<engine::SceneObject>& other) {
+    // Guests and animals walk through the zones too; only the character may hand in here.
+    engine::Transform* character = Player::GetTransform();
+    return other && character != nullptr && &other->transform() == character;
+}
 
-void QuestGiver::OnAttentionStay(engine::Ref<engine::SceneObject> /*other*/) { ShowCurrentRequest(); }
+void QuestGiver::OnAttentionEnter(engine::Ref<engine::SceneObject> other) {
+    if (IsCharacter(other)) StopAllCoroutines();
+}
 
-void QuestGiver::OnAttentionExit(engine::Ref<engine::SceneObject> /*other*/) { HudBridge::Get().HideBubble(_speechBubble.get()); }
+void QuestGiver::OnAttentionStay(engine::Ref<engine::SceneObject> other) {
+    if (IsCharacter(other)) ShowCurrentRequest();
+}
 
-void QuestGiver::OnInteractEnter(engine::Ref<engine::SceneObject> /*other*/) {
-    if (_sellListener != 0) return;  // one binding per giver, however many contacts enter
+void QuestGiver::OnAttentionExit(engine::Ref<engine::SceneObject> other) {
+    if (IsCharacter(other)) HudBridge::Get().HideBubble(_speechBubble.get());
+}
+
+void QuestGiver::OnInteractEnter(engine::Ref<engine::SceneObject> other) {
+    if (!IsCharacter(other) || _sellListener != 0) return;  // one binding per giver, however many contacts enter
     _sellListener = HudBridge::Get().AddButtonListener(SELL_BUTTON, [this] { Sell(); });
 }
 
-void QuestGiver::OnInteractStay(engine::Ref<engine::SceneObject> /*other*/) {
+void QuestGiver::OnInteractStay(engine::Ref<engine::SceneObject> other) {
+    if (!IsCharacter(other)) return;
     const bool canSubmit = _questLine && _questLine->CanSubmitItems(Player::GetInventoryStorage());
     HudBridge::Get().SetPanelShown(SELL_PANEL, canSubmit);
 }
 
-void QuestGiver::OnInteractExit(engine::Ref<engine::SceneObject> /*other*/) {
+void QuestGiver::OnInteractExit(engine::Ref<engine::SceneObject> other) {
+    if (!IsCharacter(other)) return;
     if (_sellListener != 0) HudBridge::Get().RemoveButtonListener(SELL_BUTTON, std::exchange(_sellListener, 0));
     HudBridge::Get().SetPanelShown(SELL_PANEL, false);
 }
@@ -168,7 +186,8 @@ void QuestGiver::QuestCompleteHandler(int /*questIndex*/) {
     HudBridge::Calls& hud = HudBridge::Get();
     CoinExplode(quest.rewardCoin);
     hud.HideBubble(_speechBubble.get());
-    hud.hideAllBubbles = true;
+    SpeechBubble::HideAll(true);
+    _hidingBubbles = true;
 
     _sequence.After(1.0f, [this, quest] {
         if (!quest.rewardChunks.empty()) {
@@ -199,7 +218,8 @@ void QuestGiver::QuestCompleteHandler(int /*questIndex*/) {
                 });
             });
         } else {
-            HudBridge::Get().hideAllBubbles = false;
+            SpeechBubble::HideAll(false);
+            _hidingBubbles = false;
         }
     });
 }
@@ -219,7 +239,8 @@ void QuestGiver::ReturnToMap() {
     hud.SetPanelShown(QUEST_COMPLETE_PANEL, false);
     hud.SetPanelShown(CONFIRM_PANEL, false);
     CameraManager::SwitchToMapCam();
-    hud.hideAllBubbles = false;
+    SpeechBubble::HideAll(false);
+    _hidingBubbles = false;
 }
 
 }  // namespace Quests

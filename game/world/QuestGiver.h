@@ -17,7 +17,10 @@
 namespace engine {
 class CanvasGroup;
 class SceneObject;
+class Template;
 }  // namespace engine
+
+class SpeechBubble;
 
 namespace Quests {
 
@@ -26,13 +29,14 @@ class QuestLine;
 class QuestGiver : public engine::Behaviour {
 public:
     engine::Ref<QuestLine> _questLine;
-    engine::Ref<engine::Component> _speechBubble;  ///< The giver's speech bubble.
+    engine::Ref<SpeechBubble> _speechBubble;
     engine::Ref<engine::CanvasGroup> _questAvailableIndicator;  ///< May be empty.
-    engine::Ref<engine::SceneObject> _coinExplosionPrefab;
+    engine::Ref<engine::Template> _coinExplosionPrefab;  ///< The coin burst's template.
 
     /// Opacity change per second of the indicator.
     static constexpr float INDICATOR_FADE_SPEED = 5.0f;
 
+    /// Zone contacts, called through the relays; contacts of anything but the character are ignored.
     void OnAttentionEnter(engine::Ref<engine::SceneObject> other);
     void OnAttentionStay(engine::Ref<engine::SceneObject> other);
     void OnAttentionExit(engine::Ref<engine::SceneObject> other);
@@ -60,6 +64,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// The contact is the character's own object.
+    [[nodiscard]] static bool IsCharacter(const engine::Ref<engine::SceneObject>& other);
     void Init();
     void ShowCurrentRequest();
     void Close();
@@ -68,6 +74,7 @@ private:
     engine::EventToken _onStart = 0, _onComplete = 0, _onSuccess = 0, _onFailed = 0;
     engine::EventToken _sellListener = 0;
     engine::EventToken _confirmListener = 0;
+    bool _hidingBubbles = false;  // this giver's completion sequence keeps every bubble hidden
     DelayedCalls _sequence;  // dropped with the giver, so a sequence never runs on without it
 };
 

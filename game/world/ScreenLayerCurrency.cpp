@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/TextLabel.h"
+#include "game/characters/Opponent.h"
 #include "game/characters/OpponentManager.h"
 #include "game/characters/Player.h"
 #include "game/world/CurrencyController.h"

@@ -3,9 +3,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/TextLabel.h"
+#include "game/characters/SpeechBubble.h"
 #include "game/world/HudBridge.h"
 #include "game/world/InventoryDisplayArea.h"
 #include "game/world/InventoryDisplaySlot.h"
@@ -82,10 +84,12 @@ void SimpleShop::CoinExplode(double gold) {
 }
 
 void SimpleShop::ShowSignAlert() {
-    if (_shopSignBubble) _shopSignBubble->sceneObject().SetActive(true);
+    if (_shopSignBubble) _shopSignBubble->Show();
 }
 
-void SimpleShop::HideSignAlert() { HudBridge::Get().HideBubble(_shopSignBubble.get()); }
+void SimpleShop::HideSignAlert() {
+    if (_shopSignBubble) _shopSignBubble->Hide();
+}
 
 engine::Routine SimpleShop::AnimateTo(engine::Vector3 from, InventoryDisplaySlot* slotTo, Inventory::InventoryItemData* itemType,
                                       int amount, float delay) {

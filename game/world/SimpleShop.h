@@ -14,6 +14,7 @@ namespace engine {
 class Collider;
 class Component;
 class SceneObject;
+class Template;
 class TextLabel;
 }  // namespace engine
 namespace Inventory {
@@ -21,6 +22,7 @@ class InventoryItemData;
 class InventoryStorage;
 }  // namespace Inventory
 class InventoryDisplaySlot;
+class SpeechBubble;
 
 class SimpleShop : public engine::Behaviour {
 public:
@@ -34,8 +36,8 @@ public:
 
     std::vector<engine::Ref<InventoryDisplaySlot>> _slots;
     std::vector<engine::Ref<engine::TextLabel>> _slotValueTexts;  ///< Label i shows slot i's price.
-    engine::Ref<engine::Component> _shopSignBubble;
-    engine::Ref<engine::SceneObject> _coinExplosionPrefab;
+    engine::Ref<SpeechBubble> _shopSignBubble;
+    engine::Ref<engine::Template> _coinExplosionPrefab;  ///< The coin burst's template.
     bool _canHideSign = false;
     int _currentItemIndex = 0;
 

@@ -20,6 +20,8 @@
 #include "presentation/SoundFacade.h"
 #include "services/HapticManager.h"
 
+using TavikEngine::SoundFacade;
+
 namespace {
 
 constexpr float kIconWaitFrac = 0.382f;
@@ -27,10 +29,6 @@ constexpr float kIconScale = 0.4f;
 constexpr float kLabelScale = 0.0492f;
 constexpr float kFlightStart = 0.92f;
 constexpr float kFlightStagger = 0.025f;
-
-void PlaySound(const char* group, engine::Transform* follow) {
-    if (TavikEngine::SoundFacade* sound = TavikEngine::SoundFacade::_pInstance()) sound->PlayOneShotSFX(group, follow);
-}
 
 }  // namespace
 
@@ -131,7 +129,7 @@ engine::Routine XPExplosion::UIReceiveXP(engine::Ref<engine::SceneObject> xpObj,
     const int credit = NextCredit();
     _XPAdded += credit;
     CurrencyController::AddXP(credit);
-    if (engine::Random::value() + engine::Random::value() < 1.0f) PlaySound("XPFill", &transform());
+    if (engine::Random::value() + engine::Random::value() < 1.0f) SoundFacade::TryPlayOneShotSFX("XPFill", &transform());
 }
 
 engine::Routine XPExplosion::AddXPFeedback() {
@@ -140,7 +138,7 @@ engine::Routine XPExplosion::AddXPFeedback() {
         co_await endOfFrame;
     }
     CurrencyController::XPAddingComplete();
-    PlaySound("XPRecieved", &transform());
+    SoundFacade::TryPlayOneShotSFX("XPRecieved", &transform());
     TavikEngine::HapticManager::DoHaptic(TavikEngine::eHapticType::MEDIUM_IMPACT);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/testing/TestRuntime.h"
+#include "game/characters/AnimalAI.h"
 #include "game/characters/MatchArea.h"
 #include "game/characters/Player.h"
 #include "game/world/CheatController.h"
@@ -39,6 +40,24 @@ protected:
         }
         ADD_FAILURE() << "no button " << label;
         return nullptr;
+    }
+    // A character with an inventory of two slots, at the origin.
+    Player* AddPlayer() {
+        engine::SceneObject* object = engine::SceneObject::Create("Player");
+        auto* storage = object->AddComponent<Inventory::InventoryStorage>();
+        storage->_storageSize = 2;
+        auto* player = object->AddComponent<Player>();
+        player->_characterController = object->AddComponent<engine::CharacterController>();
+        player->_inventoryStorage = storage;
+        player->_saveInventory = false;
+        return player;
+    }
+    static AnimalAI* AddWolf(const engine::Vector3& position) {
+        engine::SceneObject* object = engine::SceneObject::Create("Wolf");
+        object->transform().position(position);
+        auto* animal = object->AddComponent<AnimalAI>();
+        animal->_animalType = AnimalAI::AnimalType::WOLF;  // 10 health: one step does not kill
+        return animal;
     }
     std::shared_ptr<TavikDebugMenu> page;
 };
@@ -77,19 +96,60 @@ TEST_F(TavikDebugMenu_GameCheatsTest, CheatsNeedTheLiveTuningObjectAndFillingNee
     Button("Fixed Camera")->Press();
     EXPECT_TRUE(CheatController::IsFixedCamera());
 
-    engine::SceneObject* object = engine::SceneObject::Create("Player");
-    auto* storage = object->AddComponent<Inventory::InventoryStorage>();
-    storage->_storageSize = 2;
-    auto* player = object->AddComponent<Player>();
-    player->_characterController = object->AddComponent<engine::CharacterController>();
-    player->_inventoryStorage = storage;
-    player->_saveInventory = false;
+    Inventory::InventoryStorage* storage = AddPlayer()->_inventoryStorage.get();
     runtime.StepFrames(1);
     ASSERT_EQ(Player::GetInventoryStorage(), storage);
     // Two slots: a full slot of each kind.
     EXPECT_EQ(TavikDebugMenu_GameCheats::FillInventory(), 3 + 5);
     Button("Fill Inventory")->Press();  // full: nothing more goes in
     EXPECT_NE(page->_pDebugText().find("Inventory items: 8"), std::string::npos) << page->_pDebugText();
+}
+
+TEST_F(TavikDebugMenu_GameCheatsTest, CharacterButtonsHitAndKillTheCharacter) {
+    Button("Hit Character")->Press();  // no character: nothing to hit
+    EXPECT_NE(page->_pDebugText().find("Health: -"), std::string::npos);
+
+    Player* player = AddPlayer();
+    runtime.StepFrames(1);
+    Button("Hit Character")->Press();
+    EXPECT_EQ(player->_health, 20 - TavikDebugMenu_GameCheats::DAMAGE_STEP);
+    EXPECT_NE(page->_pDebugText().find("Health: 15 / 20"), std::string::npos) << page->_pDebugText();
+    Button("Kill Character")->Press();
+    EXPECT_EQ(player->_health, 0);
+    runtime.StepSeconds(1.5);
+    EXPECT_EQ(Player::_instance.get(), nullptr) << "the death sequence ran to its end";
+    Button("Kill Character")->Press();  // gone: no harm done
+}
+
+TEST_F(TavikDebugMenu_GameCheatsTest, AnimalButtonsHitAndKillTheNearestAnimalAndBringItsCloneBack) {
+    AddPlayer();
+    AnimalAI* near = AddWolf({3.0f, 0.0f, 0.0f});
+    AnimalAI* far = AddWolf({30.0f, 0.0f, 0.0f});
+    runtime.StepFrames(1);
+    ASSERT_EQ(TavikDebugMenu_GameCheats::NearestAnimal(), near);
+
+    Button("Hit Animal")->Press();
+    EXPECT_EQ(near->GetHealth(), 10 - TavikDebugMenu_GameCheats::DAMAGE_STEP);
+    EXPECT_EQ(far->GetHealth(), 10);
+    EXPECT_NE(page->_pDebugText().find("Nearest animal health: 5"), std::string::npos) << page->_pDebugText();
+
+    Button("Kill Animal")->Press();
+    EXPECT_EQ(near->GetHealth(), 0);
+    EXPECT_EQ(TavikDebugMenu_GameCheats::NearestAnimal(), far) << "a dying animal is not the nearest";
+    runtime.StepSeconds(1.5);
+    AnimalAI* clone = nullptr;
+    for (AnimalAI* animal : engine::FindObjectsOfType<AnimalAI>()) {
+        if (animal->_hasRespawned) clone = animal;
+    }
+    ASSERT_NE(clone, nullptr) << "the death left a respawn clone";
+    EXPECT_GT(clone->_spawnDelayTime, 0.0f);
+    EXPECT_EQ(TavikDebugMenu_GameCheats::NearestAnimal(), far) << "the clone is still waiting";
+
+    Button("Respawn Animals")->Press();
+    EXPECT_TRUE(clone->IsAlive());
+    EXPECT_EQ(clone->GetHealth(), 10);
+    EXPECT_EQ(TavikDebugMenu_GameCheats::NearestAnimal(), clone);
+    EXPECT_EQ(TavikDebugMenu_GameCheats::RespawnAnimals(), 0) << "nothing left waiting";
 }
 
 }  // namespace

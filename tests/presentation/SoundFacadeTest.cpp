@@ -463,6 +463,27 @@ TEST_F(SoundFacadeTest, VoicesFollowTheirTransformAfterEveryFrame) {
     EXPECT_EQ(voice->transform().position(), Vector3(5, 0, 0)) << "stays where its target was";
 }
 
+TEST_F(SoundFacadeTest, TryPlayOneShotNeedsALiveFacadeAndPlacesTheVoiceAtItsTarget) {
+    SceneObject* guest = SceneObject::Create("Guest");
+    guest->transform().position(Vector3(1, 2, 3));
+    SoundFacade::TryPlayOneShotSFX("Long", &guest->transform());  // no facade yet: nothing, and no harm
+
+    Make();
+    StartUp();
+    SoundFacade::TryPlayOneShotSFX("Long", &guest->transform());
+    engine::AudioSource* voice = facade->GetPlayingAudioSourceByClipName("Tone10");
+    ASSERT_NE(voice, nullptr);
+    EXPECT_EQ(voice->transform().position(), Vector3(1, 2, 3));
+    guest->transform().position(Vector3(5, 0, 0));
+    runtime.StepFrames(1);
+    EXPECT_EQ(voice->transform().position(), Vector3(5, 0, 0)) << "follows its target";
+
+    SoundFacade::TryPlayOneShotSFX("Short");
+    engine::AudioSource* blip = facade->GetPlayingAudioSourceByClipName("Blip");
+    ASSERT_NE(blip, nullptr);
+    EXPECT_EQ(blip->transform().position(), Vector3::zero()) << "no target: the origin";
+}
+
 namespace {
 // Moves its object after every LateUpdate, as a camera rig would in the draw pass.
 class LateMover : public engine::Behaviour {

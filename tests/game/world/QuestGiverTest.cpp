@@ -4,15 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/characters/Player.h"
+#include "game/characters/SpeechBubble.h"
 #include "game/world/CurrencyController.h"
 #include "game/world/LevelChunk.h"
 #include "game/world/QuestGiver.h"
 #include "game/world/QuestLine.h"
+#include "game/world/ScreenLayerDynamicGroups.h"
 #include "tests/game/world/QuestTestSupport.h"
 #include "tests/game/world/TileTestSupport.h"
 #include "tests/game/world/WorldTestSupport.h"
@@ -34,12 +37,13 @@ protected:
     Inventory::InventoryStorage* storage = nullptr;
     engine::Button* sellButton = nullptr;
     engine::Button* confirmButton = nullptr;
+    engine::SceneObject* character = nullptr;
 
     void SetUp() override {
         WorldTest::SetUp();
         hud.Install();
         // The character, holding its storage.
-        auto* character = engine::SceneObject::Create("Character");
+        character = engine::SceneObject::Create("Character");
         character->SetActive(false);
         storage = character->AddComponent<Inventory::InventoryStorage>();
         storage->_storageSize = 4;
@@ -47,7 +51,22 @@ protected:
         character->SetActive(true);
         sellButton = engine::SceneObject::Create("SellButton")->AddComponent<engine::Button>();
         confirmButton = engine::SceneObject::Create("ConfirmButton")->AddComponent<engine::Button>();
+        // The HUD's buttons, as the dynamic-groups layer would hand them out.
+        HudBridge::Calls& calls = HudBridge::Get();
+        calls.AddButtonListener = [this](const std::string& name, std::function<void()> listener) -> engine::EventToken {
+            engine::Button* button = ButtonNamed(name);
+            return button != nullptr ? button->onClick().AddListener(std::move(listener)) : 0;
+        };
+        calls.RemoveButtonListener = [this](const std::string& name, engine::EventToken token) {
+            if (engine::Button* button = ButtonNamed(name)) button->onClick().RemoveListener(token);
+        };
         runtime.StepFrames(1);
+    }
+
+    engine::Button* ButtonNamed(const std::string& name) const {
+        if (name == "SellButton") return sellButton;
+        if (name == "ConfirmButton") return confirmButton;
+        return nullptr;
     }
 
     static QuestData Quest(QuestType type, int count, int reward = 0, float multiplier = 2.0f) {
@@ -120,7 +139,7 @@ TEST_F(QuestGiverTest, EachCompletionPathEndsAsItsRewardSays) {
         giver->Sell();
         // A full hand-in pays nothing itself; the reward is paid at once.
         EXPECT_EQ(hud.calls, (std::vector<std::string>{"burst 0", "burst 75"}));
-        EXPECT_TRUE(HudBridge::Get().hideAllBubbles);
+        EXPECT_TRUE(SpeechBubble::_hideAll);
         hud.calls.clear();
 
         runtime.StepSeconds(2.9);
@@ -132,13 +151,13 @@ TEST_F(QuestGiverTest, EachCompletionPathEndsAsItsRewardSays) {
         EXPECT_TRUE(hud.calls.empty());
         runtime.StepSeconds(1.0);
         EXPECT_EQ(hud.calls, path.calls);
-        EXPECT_EQ(HudBridge::Get().hideAllBubbles, !path.calls.empty());
+        EXPECT_EQ(SpeechBubble::_hideAll, !path.calls.empty());
 
         if (!path.calls.empty()) {
             hud.calls.clear();
             confirmButton->Press();
             EXPECT_EQ(hud.calls, (std::vector<std::string>{"particles off", "-QuestCompletePanel", "-ConfirmPanel"}));
-            EXPECT_FALSE(HudBridge::Get().hideAllBubbles);
+            EXPECT_FALSE(SpeechBubble::_hideAll);
             hud.calls.clear();
             confirmButton->Press();  // the button no longer carries this giver
             EXPECT_TRUE(hud.calls.empty());
@@ -162,31 +181,36 @@ TEST_F(QuestGiverTest, ADestroyedGiverStopsItsCompletionSequence) {
     runtime.StepSeconds(5.0);
     EXPECT_FALSE(tile.chunk->_pIsUnLocked());
     EXPECT_EQ(hud.panels, std::vector<std::string>{});
+    EXPECT_FALSE(SpeechBubble::_hideAll);  // the bubbles come back
 }
 
 TEST_F(QuestGiverTest, TheSellButtonHandsInForEveryGiverWhoseZoneTheCharacterIsIn) {
     QuestGiver* first = MakeGiver({Quest(QuestType::Sell, 1, 0, 1.0f)}, "First");
     QuestGiver* second = MakeGiver({Quest(QuestType::PartialSubmit, 3, 0, 3.0f)}, "Second");
-    first->OnInteractEnter({});
-    first->OnInteractEnter({});  // a second contact does not bind it twice
-    second->OnInteractEnter({});
+    auto* guest = engine::SceneObject::Create("Guest");
+    first->OnInteractEnter(guest);  // others walking through bind nothing
+    first->OnInteractStay(guest);
+    EXPECT_TRUE(hud.panels.empty());
+    first->OnInteractEnter(character);
+    first->OnInteractEnter(character);  // a second contact does not bind it twice
+    second->OnInteractEnter(character);
     storage->Modify(fish, 2);
 
-    first->OnInteractStay({});
+    first->OnInteractStay(character);
     EXPECT_EQ(hud.panels.back(), "+SellPanel");
     sellButton->Press();
     // In the order the listeners were added: the sell quest takes both fish first.
     EXPECT_EQ(hud.bursts, (std::vector<double>{10.0}));
 
     storage->Modify(fish, 2);
-    first->OnInteractExit({});
+    first->OnInteractExit(character);
     EXPECT_EQ(hud.panels.back(), "-SellPanel");
     sellButton->Press();
     EXPECT_EQ(hud.bursts, (std::vector<double>{10.0, 30.0}));
 
-    second->OnInteractExit({});
+    second->OnInteractExit(character);
     storage->Modify(fish, 2);
-    second->OnInteractStay({});
+    second->OnInteractStay(character);
     sellButton->Press();
     EXPECT_EQ(hud.bursts.size(), 2u);
     EXPECT_EQ(storage->GetItemCount(fish), 2);
@@ -194,42 +218,39 @@ TEST_F(QuestGiverTest, TheSellButtonHandsInForEveryGiverWhoseZoneTheCharacterIsI
 
 TEST_F(QuestGiverTest, TheIndicatorFadesInWhileAQuestRunsAndTheBubbleIsHidden) {
     QuestGiver* giver = MakeGiver({Quest(QuestType::PartialSubmit, 3)});
-    auto* bubble = engine::SceneObject::Create("Bubble");
-    bubble->SetActive(false);
-    giver->_speechBubble = &bubble->transform();
+    auto* bubble = engine::SceneObject::Create("Bubble")->AddComponent<SpeechBubble>();
+    giver->_speechBubble = bubble;
     giver->_questAvailableIndicator = engine::SceneObject::Create("Indicator")->AddComponent<engine::CanvasGroup>();
     giver->_questAvailableIndicator->alpha(0.0f);
     runtime.StepSeconds(0.1);
     EXPECT_NEAR(giver->_questAvailableIndicator->alpha(), 0.5f, 0.05f);
     runtime.StepSeconds(0.2);
     EXPECT_EQ(giver->_questAvailableIndicator->alpha(), 1.0f);
-    HudBridge::UseStandIns();
-    giver->OnAttentionStay({});  // the bubble shows the request
-    EXPECT_TRUE(bubble->activeSelf());
+
+    HudBridge::UseGameCalls();
+    giver->OnAttentionStay(character);  // the bubble shows the request
+    EXPECT_EQ(bubble->GetStatus(), SpeechBubble::DisplayStatus::Showing);
     runtime.StepSeconds(0.3);
     EXPECT_EQ(giver->_questAvailableIndicator->alpha(), 0.0f);
+    giver->OnAttentionExit(character);
+    EXPECT_EQ(bubble->GetStatus(), SpeechBubble::DisplayStatus::Hidden);
 }
 
 // The shipped hub: the character carries the first quest's items to the giver, the giver's
-// interaction zone offers the hand-in and binds the sell button, a press hands the items in, and
-// the character is paid.
-class QuestGiverSceneTest : public isletest::GameTest {};
+// interaction zone shows the HUD's sell panel, the sell button hands the items in, the reward is
+// paid and its tile opens, and the confirm button closes the quest-complete panel.
+class QuestGiverSceneTest : public isletest::GameTest {
+protected:
+    static bool Shown(const std::string& panel) {
+        const auto [found, group] = ScreenLayerDynamicGroups::_pInstance()->GetElement(panel);
+        return found && group->interactable();
+    }
+    static engine::Button* HudButton(const std::string& name) { return ScreenLayerDynamicGroups::_pInstance()->GetButton(name).second; }
+};
 
 TEST_F(QuestGiverSceneTest, TheFirstQuestOfTheHubGiverIsHandedInAndPaid) {
-    // Watch the sell panel and the sell button's listeners; everything else stays as shipped.
-    std::vector<std::string> panels;
-    std::function<void()> sellListener;
-    HudBridge::Calls& hud = HudBridge::Get();
-    hud.SetPanelShown = [&](const std::string& name, bool shown) { panels.push_back((shown ? "+" : "-") + name); };
-    hud.AddButtonListener = [&](const std::string& name, std::function<void()> listener) -> engine::EventToken {
-        if (name == "SellButton") sellListener = std::move(listener);
-        return 1;
-    };
-    hud.RemoveButtonListener = [&](const std::string& name, engine::EventToken) {
-        if (name == "SellButton") sellListener = nullptr;
-    };
-
     LoadScene("Game");
+    ASSERT_NE(ScreenLayerDynamicGroups::_pInstance(), nullptr);
     engine::SceneObject* giverObject = Find("QuestGiver");
     ASSERT_NE(giverObject, nullptr);
     auto* giver = giverObject->GetComponent<QuestGiver>();
@@ -243,6 +264,7 @@ TEST_F(QuestGiverSceneTest, TheFirstQuestOfTheHubGiverIsHandedInAndPaid) {
     ASSERT_FALSE(first.itemRequests.empty());
     ASSERT_FALSE(first.rewardChunks.empty());
     ASSERT_NE(first.rewardChunks[0].get(), nullptr);
+    EXPECT_FALSE(Shown("SellPanel"));
 
     Inventory::InventoryStorage* carried = Player::GetInventoryStorage();
     ASSERT_NE(carried, nullptr);
@@ -265,22 +287,34 @@ TEST_F(QuestGiverSceneTest, TheFirstQuestOfTheHubGiverIsHandedInAndPaid) {
         Frames(1);
     }
     Player::UpdateMoveDirection(engine::Vector3(0.0f, 0.0f, 0.0f));
-    Frames(5);
-    ASSERT_TRUE(sellListener) << "the interaction zone did not bind the sell button; the character is at "
-                              << character->position().x << ", " << character->position().z;
-    ASSERT_FALSE(panels.empty());
-    EXPECT_EQ(panels.back(), "+SellPanel");
+    Seconds(0.3);
+    ASSERT_TRUE(Shown("SellPanel")) << "the interaction zone did not offer the hand-in; the character is at "
+                                    << character->position().x << ", " << character->position().z << " can "
+                                    << line->CanSubmitItems(carried) << " holding " << carried->GetItemCount(first.itemRequests[0].itemData.get()) << "/"
+                                    << carried->GetItemCount(first.itemRequests[1].itemData.get()) << " quest " << line->GetQuestNumber()
+                                    << " active " << line->GetCurrentQuest().first;
+    engine::Button* sell = HudButton("SellButton");
+    ASSERT_NE(sell, nullptr);
+    sell->Press();
 
-    sellListener();
     for (const ItemStack& request : first.itemRequests) EXPECT_EQ(carried->GetItemCount(request.itemData.get()), 0);
     EXPECT_FALSE(line->GetCurrentQuest().first);
-    Frames(5);
-    EXPECT_EQ(panels.back(), "-SellPanel");  // nothing more to hand in
-    EXPECT_GE(CurrencyController::_pMoney(), before + first.rewardCoin);
-    Seconds(4.5);
+    Seconds(0.3);
+    EXPECT_FALSE(Shown("SellPanel"));  // nothing more to hand in
+    Seconds(4.5);  // the reward's coins fly to the money counter and the reward tile opens
+    EXPECT_EQ(CurrencyController::_pMoney(), before + first.rewardCoin);
     EXPECT_TRUE(first.rewardChunks[0]->_pIsUnLocked());
+    EXPECT_TRUE(Shown("QuestCompletePanel"));
+    EXPECT_TRUE(Shown("ConfirmPanel"));
     EXPECT_TRUE(line->GetCurrentQuest().first);  // the second quest has started
     EXPECT_EQ(line->GetQuestNumber(), 1);
+
+    engine::Button* confirm = HudButton("ConfirmButton");
+    ASSERT_NE(confirm, nullptr);
+    confirm->Press();
+    EXPECT_FALSE(Shown("QuestCompletePanel"));
+    EXPECT_FALSE(SpeechBubble::_hideAll);
+    for (const engine::LogEntry& entry : engine::Log::Captured()) EXPECT_NE(entry.type, engine::LogType::Error) << entry.message;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/core/DataAsset.h"
 #include "engine/core/SceneObject.h"
 #include "engine/testing/TestRuntime.h"
+#include "game/characters/SpeechBubble.h"
 #include "game/world/HudBridge.h"
 #include "game/world/InventoryItemData.h"
 #include "game/world/InventoryStorage.h"
@@ -42,7 +43,7 @@ struct HudRecord {
             particles.push_back(on);
             calls.push_back(on ? "particles on" : "particles off");
         };
-        hud.ShowRequest = [this](engine::Component*, const Quests::QuestData&, const std::vector<Inventory::ItemStack>&, int, int, bool) {
+        hud.ShowRequest = [this](SpeechBubble*, const Quests::QuestData&, const std::vector<Inventory::ItemStack>&, int, int, bool) {
             ++requestsShown;
         };
     }

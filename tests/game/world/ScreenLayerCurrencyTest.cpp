@@ -223,7 +223,7 @@ TEST_F(ScreenLayerCurrencyHudTest, PaintBarsSortByWholePercentKeepingTiesInOrder
     character->AddComponent<Player>();
     engine::SceneObject* opponents = engine::SceneObject::Create("Opponents");
     auto* manager = opponents->AddComponent<OpponentManager>();
-    manager->_crown = engine::SceneObject::Create("Crown");
+    manager->_crownObj = engine::SceneObject::Create("Crown");
     runtime.StepFrames(1);
 
     // 10 %, 40.9 %, 40.2 % and 20 %: the two bars at a whole 40 keep their list order.
@@ -237,7 +237,7 @@ TEST_F(ScreenLayerCurrencyHudTest, PaintBarsSortByWholePercentKeepingTiesInOrder
     (*bars)[0]._paintFrac = 0.9f;  // the character takes the lead and the crown
     layer->UpdatePaintBarOrdering();
     EXPECT_FLOAT_EQ((*bars)[0]._targetYPos, 0.0f);
-    EXPECT_EQ(manager->_crown->transform().parent(), &character->transform());
+    EXPECT_EQ(manager->_crownObj->transform().parent(), &character->transform());
 }
 
 }  // namespace
