@@ -1,5 +1,7 @@
 #include "engine/platform/Window.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -78,11 +80,14 @@ bool Window::Open(const WindowOptions& options) {
     // on; a display without such visuals still gets a plain window.
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
-    s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    Size size{options.width, options.height};
+    SDL_Rect usable{};
+    if (options.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0) size = FitToArea(size.width, size.height, usable.w, usable.h);
+    s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
     if (s.window == nullptr) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+        s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
     }
     if (s.window == nullptr) return Fail("no window");
     s.context = SDL_GL_CreateContext(s.window);
@@ -142,6 +147,16 @@ bool Window::PumpEvents() {
 
 void Window::SwapBuffers() {
     if (S().window != nullptr) SDL_GL_SwapWindow(S().window);
+}
+
+Window::Size Window::FitToArea(int width, int height, int usableWidth, int usableHeight) {
+    // Room for the title bar and frame the window manager adds.
+    constexpr int MARGIN = 64;
+    const int roomW = usableWidth - MARGIN / 2, roomH = usableHeight - MARGIN;
+    if (width <= 0 || height <= 0 || roomW <= 0 || roomH <= 0) return {width, height};
+    if (width <= roomW && height <= roomH) return {width, height};
+    const double scale = std::min(static_cast<double>(roomW) / width, static_cast<double>(roomH) / height);
+    return {std::max(1, static_cast<int>(width * scale)), std::max(1, static_cast<int>(height * scale))};
 }
 
 int Window::width() { return Screen::width(); }

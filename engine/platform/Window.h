@@ -36,6 +36,14 @@ public:
     /// Pixels per inch of the display the window is on. [Usual: 96]
     [[nodiscard]] static float dpi();
     [[nodiscard]] static SDL_Window* sdlWindow();
+
+    /// A window of `width` x `height` scaled down, keeping its shape, to fit `usableWidth` x
+    /// `usableHeight` less a margin for the title bar; unchanged when it fits or the area is
+    /// unknown (zero).
+    struct Size {
+        int width, height;
+    };
+    [[nodiscard]] static Size FitToArea(int width, int height, int usableWidth, int usableHeight);
 };
 
 }  // namespace engine

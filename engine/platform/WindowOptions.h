@@ -15,6 +15,9 @@ struct WindowOptions {
     bool hidden = false;
     /// Waits for the display's refresh when presenting.
     bool vsync = true;
+    /// Shrinks the window, keeping its shape, when the display's usable area is smaller, so
+    /// a portrait window still fits a 720-high desktop screen.
+    bool fitToDisplay = true;
 };
 
 }  // namespace engine

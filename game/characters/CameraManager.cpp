@@ -23,7 +23,9 @@
 #include "game/characters/MatchArea.h"
 #include "game/world/CheatController.h"
 #include "game/world/LevelChunk.h"
+#include "game/characters/CameraEdits.h"
 #include "game/characters/SSAO_GI_VIBRANCE.h"
+#include "game/world/ScreenLayerDynamicGroups.h"
 
 engine::Ref<CameraManager> CameraManager::_instance;
 bool CameraManager::PAUSE_GAMESTATE_UPDATES = false;
@@ -66,6 +68,13 @@ constexpr float kNoSpeedLimit = std::numeric_limits<float>::infinity();
 
 CameraManager* Director() { return CameraManager::_instance.get(); }
 
+// The edited offset slot of state `index`, or null beyond the list or without edits.
+engine::Vector3* EditedOffset(const CameraManager& director, int index) {
+    CameraEdits* edits = director._edits.get();
+    if (edits == nullptr || index < 0 || static_cast<std::size_t>(index) >= edits->_camFollowOffsetForState.size()) return nullptr;
+    return &edits->_camFollowOffsetForState[static_cast<std::size_t>(index)];
+}
+
 std::string NameOf(const engine::Object* object) { return object != nullptr ? object->name() : std::string("null"); }
 
 }  // namespace
@@ -85,6 +94,7 @@ ISLE_REGISTER_TYPE(CameraManager, "CameraManager") {
         .Field("_ambientLightColorCloseUp", &CameraManager::_ambientLightColorCloseUp)
         .Field("_ssaoVibrance", &CameraManager::_ssaoVibrance)
         .Field("_SSAOVibranceColorCloseUp", &CameraManager::_SSAOVibranceColorCloseUp)
+        .Field("_edits", &CameraManager::_edits)
         .Method("AutoResetCamera", &CameraManager::AutoResetCamera);
 }
 
@@ -401,3 +411,31 @@ engine::VirtualCamera* CameraManager::GetCurrentTargetVCam() {
 }
 
 engine::VirtualCamera* CameraManager::GetActiveVirtualCamera() { return GetCurrentTargetVCam(); }
+
+// [SECTION] Per-state offset editing ----------------------------------------------------
+
+engine::Vector3 CameraManager::GetFollowOffsetForStateIndex(int stateIndex) {
+    CameraManager* director = Director();
+    const engine::Vector3* offset = director != nullptr ? EditedOffset(*director, stateIndex) : nullptr;
+    return offset != nullptr ? *offset : engine::Vector3{};
+}
+
+void CameraManager::AllowOffsetsForState() {
+    if (ScreenLayerDynamicGroups* groups = ScreenLayerDynamicGroups::_pInstance()) (void)groups->ShowElement("CameraEditUIText");
+    PAUSE_GAMESTATE_UPDATES = true;
+    DESIRED_NEXT_GAMESTATE = Player::CameraGameState::Unknown;
+}
+
+void CameraManager::SaveOffsetsForState() {
+    if (ScreenLayerDynamicGroups* groups = ScreenLayerDynamicGroups::_pInstance()) (void)groups->HideElement("CameraEditUIText");
+    PAUSE_GAMESTATE_UPDATES = false;
+}
+
+void CameraManager::SetCurrentStateOffset(const engine::Vector3& offset) {
+    if (engine::Vector3* slot = EditedOffset(*this, CAMERA_SCENE_STATE_ID)) *slot = offset;
+}
+
+engine::Vector3 CameraManager::GetCurrentStateOffset() const {
+    const engine::Vector3* slot = EditedOffset(*this, CAMERA_SCENE_STATE_ID);
+    return slot != nullptr ? *slot : engine::Vector3{};
+}

@@ -24,6 +24,7 @@ class Transposer;
 class VirtualCamera;
 }  // namespace engine
 
+class CameraEdits;
 class SSAO_GI_VIBRANCE;
 
 class CameraManager : public engine::Behaviour {
@@ -87,6 +88,18 @@ public:
     [[nodiscard]] static engine::VirtualCamera* GetCurrentTargetVCam();
     [[nodiscard]] static engine::VirtualCamera* GetActiveVirtualCamera();
 
+    // --- Per-state offset editing ---
+    /// The edited follow offset of state `stateIndex`, or zero beyond the list (or without edits).
+    [[nodiscard]] static engine::Vector3 GetFollowOffsetForStateIndex(int stateIndex);
+    /// Shows "CameraEditUIText" and holds state changes until the offsets are saved.
+    static void AllowOffsetsForState();
+    /// Hides "CameraEditUIText" and lets state changes through again.
+    static void SaveOffsetsForState();
+    /// Sets the edited follow offset of the current state; ignored beyond the list.
+    void SetCurrentStateOffset(const engine::Vector3& offset);
+    /// The edited follow offset of the current state, or zero beyond the list.
+    [[nodiscard]] engine::Vector3 GetCurrentStateOffset() const;
+
     /// Switches the auto-reset on or off.
     void AutoResetCamera(bool enabled);
 
@@ -106,6 +119,8 @@ public:
     /// The image effect on the game camera; its tint follows the spotlight mode.
     engine::Ref<SSAO_GI_VIBRANCE> _ssaoVibrance;
     engine::Color _SSAOVibranceColorCloseUp;
+    /// Follow offsets per camera scene state.
+    engine::Ref<CameraEdits> _edits;
 
     // --- Captured at creation ---
     float baseSpotLightIntensity = 0.0f;

@@ -1,5 +1,7 @@
 #include "game/characters/Player.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "engine/anim/Animator.h"
@@ -20,7 +22,10 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "presentation/HealthBar.h"
+#include "engine/core/Resources.h"
+#include "engine/ui/Sprite.h"
 #include "game/characters/CameraManager.h"
+#include "game/characters/InterestItemData.h"
 #include "game/characters/MatchArea.h"
 #include "game/characters/OpponentManager.h"
 #include "game/world/InventoryStorage.h"
@@ -43,6 +48,22 @@ const bool s_registered = engine::Statics::Register([] {
 });
 
 const char* BoolText(bool value) { return value ? "True" : "False"; }
+
+// Dictionary order as the phone would sort names: letters compare without case first, and
+// only a tie puts lower case ahead of upper case.
+bool NameBefore(const std::string& a, const std::string& b) {
+    const auto folded = [](unsigned char c) { return std::tolower(c); };
+    const bool less = std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                                   [&](unsigned char x, unsigned char y) { return folded(x) < folded(y); });
+    if (less) return true;
+    const bool greater = std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(),
+                                                      [&](unsigned char x, unsigned char y) { return folded(x) < folded(y); });
+    if (greater) return false;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (a[i] != b[i]) return std::islower(static_cast<unsigned char>(a[i])) != 0;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -136,6 +157,35 @@ void Player::AnimWave() {
 void Player::Awake() {
     // The first character wins, rivals included; a later one never replaces it.
     if (!_instance) _instance = this;
+    LoadInterestItemData();
+}
+
+void Player::LoadInterestItemData() {
+    if (!_orderedInterestItemData.empty()) return;
+    _orderedInterestItemData = engine::Resources::LoadAll<InterestItemData>("InterestItemData");
+    std::stable_sort(_orderedInterestItemData.begin(), _orderedInterestItemData.end(),
+                     [](const InterestItemData* a, const InterestItemData* b) { return NameBefore(a->name, b->name); });
+    for (const InterestItemData* interest : _orderedInterestItemData) {
+        engine::Log::Warning("INTERESTS: " + interest->name + " ICON:" + (interest->icon ? interest->icon->name() : std::string("null")));
+    }
+}
+
+InterestItemData* Player::GetItemDataFromType(DatingAI::InterestType itemType) {
+    Player* player = _instance.get();
+    if (player == nullptr) return nullptr;
+    const std::vector<InterestItemData*>& list = player->_orderedInterestItemData;
+    if (list.empty()) {
+        engine::Log::Info("GetItemDataFromType NULL / _orderedInterestItemData:" + std::to_string(list.size()));
+        return nullptr;
+    }
+    const auto index = static_cast<std::size_t>(itemType);
+    if (index >= list.size()) {
+        // An interest without an asset is a content mistake; the guest keeps its bubble empty.
+        engine::Log::Error("GetItemDataFromType: interest " + std::to_string(index) + " beyond " +
+                           std::to_string(list.size()) + " assets");
+        return nullptr;
+    }
+    return list[index];
 }
 
 void Player::Init() {

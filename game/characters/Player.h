@@ -5,11 +5,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "game/characters/DatingAI.h"
 
 namespace engine {
 class Animator;
@@ -26,7 +28,7 @@ class Transform;
 class AnimalAI;
 class Arrow;
 class Couple;
-class DatingAI;
+class InterestItemData;
 class LevelChunk;
 class Couple;
 class MatchArea;
@@ -94,6 +96,9 @@ public:
     [[nodiscard]] static Arrow* GetArrow();
     /// Footstep dust at the character, whichever model's footfall called it.
     static void BounceStep(float stepInterval);
+    /// The guest interest asset of `itemType` in the name-sorted list; null (logged) while the list
+    /// is empty or holds no asset for it.
+    [[nodiscard]] static InterestItemData* GetItemDataFromType(DatingAI::InterestType itemType);
     /// A guest is held, or the character still lifts one.
     [[nodiscard]] static bool IsHoldingNPC();
     /// The tile the human player stands in (the last one entered).
@@ -192,6 +197,8 @@ public:
     float _revealItemAnimTime = 0.0f;
     /// Shrink phase, 1 -> below 0.382 at 2.375 per second.
     float _collectItemAnimTime = 0.0f;
+    /// Every guest interest asset, sorted by name; index = DatingAI::InterestType.
+    std::vector<InterestItemData*> _orderedInterestItemData;
 
     // --- Grabbing and throwing guests (PlayerGrab.cpp) ---
     /// The grabbed guest, until it sits on the stage.
@@ -259,4 +266,5 @@ private:
     /// Hands the storage to the inventory HUD layer when that layer is registered.
     void InitInventoryLayer();
     void FaceStage();
+    void LoadInterestItemData();
 };

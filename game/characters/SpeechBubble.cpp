@@ -87,7 +87,13 @@ void SpeechBubble::ShowRequest(const Request& quest, const std::vector<Inventory
     }
 
     if (_layoutPanel) {
-        for (int i = _layoutPanel->childCount() - 1; i >= 0; --i) engine::Destroy(&_layoutPanel->GetChild(i)->sceneObject());
+        // Destroying waits for the end of the frame; switched off now, the old entries leave the
+        // row at once, so a request shown twice in one frame never lists its items twice.
+        for (int i = _layoutPanel->childCount() - 1; i >= 0; --i) {
+            engine::SceneObject& entry = _layoutPanel->GetChild(i)->sceneObject();
+            entry.SetActive(false);
+            engine::Destroy(&entry);
+        }
     }
     SetActive(_goldIcon.get(), goldReward > 0.0);
     SetActive(_goldText.get(), goldReward > 0.0);

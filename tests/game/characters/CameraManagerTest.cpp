@@ -11,12 +11,18 @@
 #include "engine/camera/TargetGroup.h"
 #include "engine/camera/Transposer.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/core/Application.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/testing/MathExpectations.h"
 #include "engine/testing/TestRuntime.h"
+#include "game/characters/CameraEdits.h"
 #include "game/characters/MatchArea.h"
+#include "game/world/ScreenLayerDynamicGroups.h"
 #include "game/world/CheatController.h"
 #include "game/world/LevelChunk.h"
 
@@ -275,4 +281,47 @@ TEST_F(CameraManagerTest, SwitchingCamerasSetsPrioritiesAndTargets) {
     EXPECT_EQ(director->_activeFramingTransposer.get(), framing);
 }
 
+TEST_F(CameraManagerTest, EditsTheFollowOffsetOfTheCurrentStateOnlyWithinItsList) {
+    auto* edits = director->sceneObject().AddComponent<CameraEdits>();
+    edits->_camFollowOffsetForState = {{0, 1, 0}, {0, 2, -3}};
+    EXPECT_EQ(CameraManager::GetFollowOffsetForStateIndex(1), Vector3()) << "no edits linked yet reads as zero";
+    director->_edits = edits;
+
+    CameraManager::CAMERA_SCENE_STATE_ID = 1;
+    EXPECT_EQ(director->GetCurrentStateOffset(), Vector3(0, 2, -3));
+    director->SetCurrentStateOffset({4, 5, 6});
+    EXPECT_EQ(CameraManager::GetFollowOffsetForStateIndex(1), Vector3(4, 5, 6));
+    EXPECT_EQ(CameraManager::GetFollowOffsetForStateIndex(0), Vector3(0, 1, 0));
+
+    CameraManager::CAMERA_SCENE_STATE_ID = 2;
+    director->SetCurrentStateOffset({9, 9, 9});
+    EXPECT_EQ(edits->_camFollowOffsetForState.size(), 2u) << "a state beyond the list is not added";
+    EXPECT_EQ(director->GetCurrentStateOffset(), Vector3());
+    EXPECT_EQ(CameraManager::GetFollowOffsetForStateIndex(2), Vector3());
+    EXPECT_EQ(CameraManager::GetFollowOffsetForStateIndex(-1), Vector3());
+}
+
+TEST_F(CameraManagerTest, EditModeShowsItsPanelAndHoldsStateChangesUntilSaved) {
+    engine::Application::dataPath(ISLE_ASSETS_DIR);
+    ASSERT_NE(engine::Instantiate(*engine::Resources::LoadTemplate("Templates/GameHUD")), nullptr);
+    runtime.StepFrames(2);
+    ScreenLayerDynamicGroups* groups = ScreenLayerDynamicGroups::_pInstance();
+    ASSERT_NE(groups, nullptr);
+    engine::CanvasGroup* panel = groups->GetElement("CameraEditUIText").second;
+    ASSERT_NE(panel, nullptr);
+
+    CameraManager::DESIRED_NEXT_GAMESTATE = Player::CameraGameState::Shop;
+    CameraManager::AllowOffsetsForState();
+    EXPECT_TRUE(CameraManager::PAUSE_GAMESTATE_UPDATES);
+    EXPECT_EQ(CameraManager::DESIRED_NEXT_GAMESTATE, Player::CameraGameState::Unknown);
+    runtime.StepSeconds(0.3);
+    EXPECT_FLOAT_EQ(panel->alpha(), 1.0f);
+
+    CameraManager::SaveOffsetsForState();
+    EXPECT_FALSE(CameraManager::PAUSE_GAMESTATE_UPDATES);
+    runtime.StepSeconds(0.3);
+    EXPECT_FLOAT_EQ(panel->alpha(), 0.0f);
+}
+
 }  // namespace
+

@@ -15,6 +15,7 @@
 #include "engine/testing/MathExpectations.h"
 #include "engine/testing/TestRuntime.h"
 #include "game/characters/CameraManager.h"
+#include "game/characters/InterestItemData.h"
 #include "game/characters/MatchArea.h"
 #include "engine/core/Application.h"
 #include "game/world/CurrencyController.h"
@@ -381,4 +382,31 @@ TEST_F(PlayerTileTest, EntryTellsTheCharacterThatEnteredAndKeepsTheFirstTileAsSt
     EXPECT_TRUE(engine::Log::HasCaptured(engine::LogType::Log, "Player EXIT chunk : East enemy:False"));
 }
 
+TEST_F(PlayerTest, ListsTheGuestInterestAssetsByNameWhenCreatedAndHandsThemOutByInterestType) {
+    engine::testing::TestRuntime runtime;
+    engine::Application::dataPath(ISLE_ASSETS_DIR);
+    Player* player = AddPlayer();
+    ASSERT_EQ(player->_orderedInterestItemData.size(), 10u);
+    EXPECT_TRUE(engine::Log::HasCaptured(engine::LogType::Warning, "INTERESTS: Cats ICON:Cats"));
+    const std::pair<DatingAI::InterestType, const char*> rows[] = {
+        {DatingAI::InterestType::Cats, "Cats"}, {DatingAI::InterestType::Ghosts, "Ghosts"},
+        {DatingAI::InterestType::Luck, "Luck"}, {DatingAI::InterestType::Riches, "Riches"}};
+    for (const auto& [type, name] : rows) {
+        InterestItemData* interest = Player::GetItemDataFromType(type);
+        ASSERT_NE(interest, nullptr) << name;
+        EXPECT_EQ(interest->name, name);
+    }
+
+    // A second character (a rival) keeps its own list but never takes the instance.
+    Player* rival = AddPlayer({5.0f, 1.0f, 0.0f});
+    EXPECT_EQ(rival->_orderedInterestItemData, player->_orderedInterestItemData);
+
+    player->_orderedInterestItemData.resize(3);
+    EXPECT_EQ(Player::GetItemDataFromType(DatingAI::InterestType::Ghosts), nullptr) << "beyond the list";
+    player->_orderedInterestItemData.clear();
+    EXPECT_EQ(Player::GetItemDataFromType(DatingAI::InterestType::Cats), nullptr);
+    EXPECT_TRUE(engine::Log::HasCaptured(engine::LogType::Log, "GetItemDataFromType NULL / _orderedInterestItemData:0"));
+}
+
 }  // namespace
+

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/testing/TestRuntime.h"
@@ -100,6 +102,22 @@ TEST_F(SpeechBubbleTest, TheSellCaptionShowsExactlyForSellRequests) {
     EXPECT_FALSE(bubble->_sellText->sceneObject().activeSelf()) << "a later request of another kind drops it";
     bubble->ShowRequest(sell, {}, 0.0, 0.0, true);
     EXPECT_TRUE(bubble->_sellText->sceneObject().activeSelf());
+}
+
+TEST_F(SpeechBubbleTest, ARequestShownTwiceInOneFrameListsItsItemsOnce) {
+    SpeechBubble* bubble = AddBubble("Bubble", {0, 0, 3});
+    engine::SceneObject* row = engine::SceneObject::Create("Row");
+    bubble->_layoutPanel = row->AddComponent<engine::RectTransform>();
+    engine::SceneObject* entry = engine::SceneObject::Create("Entry");
+    bubble->_itemUiPrefab = entry->AddComponent<engine::RectTransform>();
+    entry->SetActive(false);
+    runtime.StepFrames(1);
+    const std::vector<Inventory::ItemStack> items(2);
+    bubble->ShowRequest({false, 1.0}, items);
+    bubble->ShowRequest({false, 1.0}, items);  // two contact steps in one frame
+    int shown = 0;
+    for (int i = 0; i < row->transform().childCount(); ++i) shown += row->transform().GetChild(i)->sceneObject().activeSelf() ? 1 : 0;
+    EXPECT_EQ(shown, 2);
 }
 
 }  // namespace
