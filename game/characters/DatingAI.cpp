@@ -24,6 +24,9 @@
 #include "game/characters/MovementAI.h"
 #include "game/characters/Seat.h"
 #include "game/characters/Tail.h"
+#include "game/characters/Player.h"
+#include "game/characters/InterestItemData.h"
+#include "game/characters/SpeechBubble.h"
 #include "game/world/LevelController.h"
 #include "game/world/ParticleManager.h"
 #include "presentation/HeartDialFill.h"
@@ -66,6 +69,7 @@ ISLE_REGISTER_TYPE(DatingAI, "DatingAI") {
         .Field("_movement", &DatingAI::_movement)
         .Field("_animator", &DatingAI::_animator)
         .Field("_bubbleObj", &DatingAI::_bubbleObj)
+        .Field("_interestBubble", &DatingAI::_interestBubble)
         .Field("_grabDialFill", &DatingAI::_grabDialFill)
         .Field("_fartJet", &DatingAI::_fartJet)
         .Field("_fartParticleSystemA", &DatingAI::_fartParticleSystemA)
@@ -471,10 +475,18 @@ void DatingAI::SetShowInterestCooldown(float cooldown) {
 
 void DatingAI::UpdateCooldown() { _showInterestCooldown = std::max(0.0f, _showInterestCooldown - engine::Time::deltaTime()); }
 
+void DatingAI::SetInterest(InterestType interest) {
+    _interest = interest;
+    InterestItemData* data = Player::GetItemDataFromType(interest);
+    if (_interestBubble && data != nullptr) _interestBubble->ShowSprite(data->icon, false);
+}
+
 void DatingAI::HideInterest() {
     if (_planLeavingRoute || _leavingDatingArea) return;
     if (Couple* couple = GetCouplePoint(); couple != nullptr && couple->_focused) return;
     SetFlag("TALK", false);
+    // A guest being looked at keeps its bubble while the dial fills.
+    if (_interestBubble && _grabAttemptFrac <= 0.0f) _interestBubble->Hide();
 }
 
 // [SECTION] Frame ----------------------------------------------------------------------------

@@ -34,6 +34,7 @@ class HeartDialFill;
 class Couple;
 class MovementAI;
 class Seat;
+class SpeechBubble;
 
 class DatingAI : public engine::Behaviour {
 public:
@@ -126,7 +127,8 @@ public:
     void FinishReactingToMatch();
 
     // [SECTION] Interests -----------------------------------------------------------------
-    void SetInterest(InterestType interest) { _interest = interest; }
+    /// Stores the interest and puts its icon on the interest bubble without showing it.
+    void SetInterest(InterestType interest);
     /// Stores the cooldown and clears "TALK".
     void SetShowInterestCooldown(float cooldown);
     void UpdateCooldown();
@@ -198,6 +200,7 @@ public:
     engine::Ref<engine::Animator> _animator;
     /// Holder of the bubble; raised 1 for males and 0.182 more for demons.
     engine::Ref<engine::SceneObject> _bubbleObj;
+    engine::Ref<SpeechBubble> _interestBubble;
     engine::Ref<TavikEngine::HeartDialFill> _grabDialFill;
     engine::Ref<engine::SceneObject> _fartJet;
     engine::Ref<engine::ParticleSystem> _fartParticleSystemA;

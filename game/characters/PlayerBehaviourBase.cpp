@@ -4,3 +4,5 @@
 #include "game/characters/Player.h"
 
 ISLE_REGISTER_TYPE(PlayerBehaviourBase, "PlayerBehaviourBase") { type.Base<engine::DataAsset>(); }
+
+void PlayerBehaviourBase::Initialise(Player* player) { _player = player; }

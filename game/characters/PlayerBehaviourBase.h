@@ -13,7 +13,7 @@ public:
 
     engine::Ref<Player> _player;
 
-    virtual void Initialise(Player* player) { _player = player; }
+    virtual void Initialise(Player* player);
     virtual void Update() {}
     virtual void Finish() {}
 };

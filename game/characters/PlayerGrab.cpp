@@ -25,6 +25,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
 #include "game/characters/CameraManager.h"
+#include "game/characters/CameraShake.h"
 #include "game/characters/Couple.h"
 #include "game/characters/GuestManager.h"
 #include "game/characters/DatingAI.h"
@@ -378,6 +379,7 @@ void Player::MatchFX(const engine::Vector3& pos) {
     SpawnEffect(ParticleManager::Get_MatchCoupleFX(), pos + (up * 5.0f + engine::Vector3::back() * 2.0f) * 1.236f, none, 0.0f);
     SpawnEffect(ParticleManager::Get_MatchCloudFX(), pos + (up * (3.0f * height) + engine::Vector3::forward() * 3.0f) * 0.618f,
                 none, 0.0f);
+    CameraShake::Shake(0.1875f, 0.25f, 2.0f);
 }
 
 void Player::IncorrectMatchFX(const engine::Vector3& pos) {
@@ -393,4 +395,5 @@ void Player::IncorrectMatchFX(const engine::Vector3& pos) {
 void Player::SlapFX() {
     const engine::Vector3 offset = (engine::Vector3::up() * 5.0f + engine::Vector3::back() * 2.0f) * 1.236f;
     SpawnEffect(ParticleManager::Get_FinalBlowHitFX(), _fxPos + offset, engine::Quaternion::identity(), 0.0f);
+    CameraShake::Shake(0.375f, 0.5f, 0.5f);
 }

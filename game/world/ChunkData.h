@@ -4,6 +4,9 @@
 #include <cstdint>
 
 #include "engine/core/DataAsset.h"
+#include "engine/core/Ref.h"
+
+class PlayerBehaviourBase;
 
 class ChunkData : public engine::DataAsset {
 public:
@@ -14,8 +17,10 @@ public:
     ELevelChunkType _type = ELevelChunkType::BLANK;
     double _costMoney = 0.0;
     double _costGems = 0.0;
+    engine::Ref<PlayerBehaviourBase> _playerBehaviour;
 
     [[nodiscard]] ELevelChunkType _pType() const { return _type; }
     [[nodiscard]] double _pCostMoney() const { return _costMoney; }
     [[nodiscard]] double _pCostGems() const { return _costGems; }
+    [[nodiscard]] PlayerBehaviourBase* _pPlayerBehaviour() const { return _playerBehaviour.get(); }
 };

@@ -19,6 +19,9 @@
 #include "framework/TavikScriptableObjectReference.h"
 #include "game/characters/AnimalAI.h"
 #include "game/characters/CameraManager.h"
+#include "game/characters/CameraShake.h"
+#include "game/characters/GuestManager.h"
+#include "game/characters/PlayerBehaviourBase.h"
 #include "game/characters/Player.h"
 #include "game/world/ChunkBoundary.h"
 #include "game/world/ChunkItem.h"
@@ -42,6 +45,7 @@ using TavikEngine::SaveData::SaveDataFacade;
 ISLE_REGISTER_TYPE(LevelChunk, "LevelChunk") {
     type.Base<engine::Behaviour>()
         .Field("_costGold", &LevelChunk::_costGold)
+        .Field("_playerBehaviour", &LevelChunk::_playerBehaviour)
         .Field("_masterLevelChunk", &LevelChunk::_masterLevelChunk)
         .Field("_dependancyLevelChunk", &LevelChunk::_dependancyLevelChunk)
         .Field("_parentDependancyLevelChunk", &LevelChunk::_parentDependancyLevelChunk)
@@ -291,7 +295,12 @@ engine::Routine LevelChunk::UnlockRoutine(float tweenDelay) {
     co_await engine::WaitForEndOfFrame();
     _OnUnlock.Invoke();
     StartAnimals();
-    // The guest manager's couple-point count joins here with its class.
+    GuestManager::RefreshCouplePointCount();
+}
+
+bool LevelChunk::TryGetPlayerBehaviour(PlayerBehaviourBase*& behaviour) const {
+    behaviour = _playerBehaviour.get();
+    return behaviour != nullptr;
 }
 
 void LevelChunk::OnMasterLevelChunkUnlocked() {
@@ -303,6 +312,7 @@ void LevelChunk::Init() { StartAnimals(); }
 void LevelChunk::StartAnimals() {
     if (!_unlocked) return;
     for (AnimalAI* animal : _unlocked->GetComponentsInChildren<AnimalAI>(true)) {
+        engine::Log::Info("ANIMAL ACTIVATE " + animal->name());
         animal->OnEnterChunk(this);
         animal->StartBrain();
         animal->ShowHealthBar();
@@ -397,7 +407,7 @@ void LevelChunk::StepRevealAnimation() {
                 engine::Destroy(instance, 8.0f);
             }
         }
-        CameraManager::ShakeCamera(1.0f, 1.0f, 5.0f);
+        CameraShake::Shake(1.0f, 1.0f, 5.0f);
     }
     if (t < 0.0f) {
         _chunkUnlockAnimTime = 0.0f;

@@ -24,6 +24,7 @@
 class ChunkBoundary;
 class ChunkItem;
 class GroundManager;
+class PlayerBehaviourBase;
 
 class LevelChunk : public engine::Behaviour {
 public:
@@ -35,6 +36,7 @@ public:
 
     // Editor data.
     double _costGold = 0.0;  ///< Price in money; 0 is free (unlocked from the start).
+    engine::Ref<PlayerBehaviourBase> _playerBehaviour;  ///< Optional per-tile behaviour of the character.
     engine::Ref<LevelChunk> _masterLevelChunk;
     engine::Ref<LevelChunk> _dependancyLevelChunk;        ///< This pad shows once that tile is paid.
     engine::Ref<LevelChunk> _parentDependancyLevelChunk;  ///< Its pad is switched on when this tile unlocks.
@@ -118,6 +120,8 @@ public:
     [[nodiscard]] engine::SceneObject* GetUnlockGameObject() const { return _unlocked.get(); }
     [[nodiscard]] bool IsEnemyTerritory() const { return _chunkColorType == ChunkColorType::enemy; }
     [[nodiscard]] bool IsUnclaimed() const { return _chunkColorType == ChunkColorType::unclaimed; }
+    /// The tile's player behaviour in `behaviour`; false (and null) when the tile names none.
+    bool TryGetPlayerBehaviour(PlayerBehaviourBase*& behaviour) const;
 
     /// One coordinate snapped to the grid in single precision: x × 0.06666667, rounded half to
     /// even, ÷ 0.06666667. Step 1 gives 14.999999, step 2 29.999998.

@@ -12,7 +12,11 @@
 #include "game/characters/GuestManager.h"
 #include "game/characters/MatchArea.h"
 #include "game/characters/MovementAI.h"
+#include "game/characters/Player.h"
 #include "game/characters/Seat.h"
+#include "game/characters/SpeechBubble.h"
+#include "game/characters/InterestItemData.h"
+#include "engine/ui/Image.h"
 #include "game/world/Tutorial.h"
 #include "presentation/HeartDialFill.h"
 #include "tests/game/characters/ClubTestSupport.h"
@@ -256,4 +260,35 @@ TEST_F(DatingAISeatTest, ACrowdReactionToAStageMatchEndsTenSecondsLater) {
     EXPECT_FALSE(Flag(*guest, "HAPPYCROWD"));
 }
 
+// [SECTION] Interests
+
+TEST_F(DatingAITest, TheInterestIconWaitsOnTheBubbleWhichHidesOnlyWhenNobodyLooksOrFocuses) {
+    engine::SceneObject::Create("Player")->AddComponent<Player>();  // holds the interest assets
+    DatingAI* guest = SeatedGuest();
+    SpeechBubble* bubble = guest->_interestBubble.get();
+    ASSERT_NE(bubble, nullptr) << "the guest template carries its interest bubble";
+
+    guest->SetInterest(DatingAI::InterestType::Ghosts);
+    EXPECT_EQ(guest->_interest, DatingAI::InterestType::Ghosts);
+    ASSERT_NE(bubble->_spriteDisplay->sprite(), nullptr);
+    EXPECT_EQ(bubble->_spriteDisplay->sprite(), Player::GetItemDataFromType(DatingAI::InterestType::Ghosts)->icon);
+    EXPECT_EQ(bubble->GetStatus(), SpeechBubble::DisplayStatus::Hidden) << "set, not shown";
+
+    bubble->Show();
+    guest->_grabAttemptFrac = 0.3f;
+    guest->HideInterest();
+    EXPECT_EQ(bubble->GetStatus(), SpeechBubble::DisplayStatus::Showing) << "kept while the dial fills";
+    guest->_grabAttemptFrac = 0.0f;
+    guest->HideInterest();
+    EXPECT_EQ(bubble->GetStatus(), SpeechBubble::DisplayStatus::Hidden);
+
+    Couple* couple = club_test::AddCouple({5.0f, 0.0f, 0.0f});
+    guest->_seat = couple->_seatA;
+    couple->SetPlayerFocus(true);
+    bubble->Show();
+    guest->HideInterest();
+    EXPECT_EQ(bubble->GetStatus(), SpeechBubble::DisplayStatus::Showing) << "kept while the player is at its couple point";
+}
+
 }  // namespace
+

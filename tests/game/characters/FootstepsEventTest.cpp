@@ -6,7 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
+#include "engine/core/Application.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneObject.h"
 #include "engine/math/Random.h"
+#include "engine/testing/TestRuntime.h"
 #include "game/characters/FootstepsEventFemale.h"
 #include "game/characters/FootstepsEventMale.h"
 
@@ -69,4 +75,27 @@ TEST(FootstepsEventTest, TheFixedStepsMakeNoDrawSoTheStreamIsUntouched) {
     EXPECT_EQ(engine::Random::value(), next);
 }
 
+TEST(FootstepsEventTest, RunningGuestModelsStepWithTheirOwnReceiver) {
+    struct Row {
+        const char* model;
+        bool male;
+    };
+    const Row rows[] = {{"Guests/Male/Surfer", true}, {"Guests/Male/Demon", true}, {"Guests/Female/Glam", false}};
+    for (const Row& row : rows) {
+        engine::testing::TestRuntime runtime;
+        engine::Application::dataPath(ISLE_ASSETS_DIR);
+        engine::SceneObject* model = engine::Instantiate(*engine::Resources::LoadTemplate(row.model));
+        ASSERT_NE(model, nullptr) << row.model;
+        model->GetComponent<engine::Animator>()->SetBool("RUN", true);
+        runtime.StepSeconds(1.0);
+        // The run clip steps twice in its 0.4 s loop.
+        auto* male = model->GetComponent<FootstepsEventMale>();
+        auto* female = model->GetComponent<FootstepsEventFemale>();
+        ASSERT_EQ(male != nullptr, row.male) << row.model;
+        ASSERT_EQ(female != nullptr, !row.male) << row.model;
+        EXPECT_GE(row.male ? male->_stepCount : female->_stepCount, 4u) << row.model;
+    }
+}
+
 }  // namespace
+

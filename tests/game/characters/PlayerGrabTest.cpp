@@ -11,6 +11,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/testing/TestRuntime.h"
+#include "game/characters/CameraShake.h"
 #include "game/characters/DatingAI.h"
 #include "game/characters/Seat.h"
 #include "game/characters/MatchArea.h"
@@ -232,4 +233,26 @@ TEST_F(PlayerGrabPlayTest, TheOlderMergeFlowDropsAHeldGuestAndSendsARejectedOneA
     EXPECT_TRUE(engine::Invoker::IsInvoking(*player, "SlapFX"));
 }
 
+TEST_F(PlayerGrabTest, TheMergeFlowsMatchAndSlapEffectsShakeTheCamera) {
+    struct Row {
+        void (*effect)(Player&);
+        float duration, intensity, frequency;
+    };
+    const Row rows[] = {
+        {[](Player& p) { p.MatchFX({}); }, 0.1875f, 0.25f, 2.0f},
+        {[](Player& p) { p.SlapFX(); }, 0.375f, 0.5f, 0.5f},
+    };
+    for (const Row& row : rows) {
+        engine::testing::TestRuntime runtime;
+        auto* shake = engine::SceneObject::Create("Shake")->AddComponent<CameraShake>();
+        Player* player = AddPlayer();
+        runtime.StepFrames(1);
+        row.effect(*player);
+        EXPECT_FLOAT_EQ(shake->_shakeDuration, row.duration);
+        EXPECT_FLOAT_EQ(shake->_intensity, row.intensity);
+        EXPECT_FLOAT_EQ(shake->_frequency, row.frequency);
+    }
+}
+
 }  // namespace
+

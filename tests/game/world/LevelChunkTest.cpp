@@ -5,9 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/characters/AnimalAI.h"
+#include "game/characters/CameraShake.h"
+#include "game/characters/Couple.h"
+#include "game/characters/GuestManager.h"
+#include "game/characters/PlayerBehaviourBase.h"
 #include "game/world/ChunkItem.h"
 #include "game/world/CheatController.h"
 #include "game/world/GlobalDefines.h"
@@ -190,6 +197,41 @@ TEST_F(LevelChunkTest, PayingOffShowsTheContentAndHandsThePadToTheParentDependen
     EXPECT_FALSE(LevelChunk::TWEENING);
 }
 
+TEST_F(LevelChunkTest, TheUnlockFrameAfterTheContentShowsStartsItsAnimalsAndRecountsTheCouplePoints) {
+    auto* manager = engine::SceneObject::Create("GuestManager")->AddComponent<GuestManager>();
+    auto start = MakeTile("Start", 0, 0, 0);
+    auto tile = MakeTile("Tile", 1, 0, 1);
+    engine::SceneObject::Create("Couple")->transform().SetParent(&tile.content->transform(), false);
+    tile.content->transform().Find("Couple")->sceneObject().AddComponent<Couple>();
+    auto* animalObject = engine::SceneObject::Create("Crab");
+    animalObject->transform().SetParent(&tile.content->transform(), false);
+    animalObject->AddComponent<AnimalAI>();
+    Wake(start);
+    Wake(tile);
+    StartController();
+    runtime.StepFrames(1);
+    EXPECT_EQ(manager->_couplePointCount, 0) << "a locked tile's couple point is hidden";
+
+    CurrencyController::_money = 5;
+    tile.chunk->Buy(1.0f);
+    runtime.StepFrames(1);
+    EXPECT_TRUE(tile.content->activeSelf());
+    runtime.StepFrames(1);
+    EXPECT_EQ(manager->_couplePointCount, 1);
+    EXPECT_TRUE(engine::Log::HasCaptured(engine::LogType::Log, "ANIMAL ACTIVATE Crab"));
+}
+
+TEST_F(LevelChunkTest, HandsOutItsPlayerBehaviourOnlyWhenItNamesOne) {
+    auto tile = MakeTile("Tile", 0, 0, 0);
+    PlayerBehaviourBase* behaviour = nullptr;
+    EXPECT_FALSE(tile.chunk->TryGetPlayerBehaviour(behaviour));
+    EXPECT_EQ(behaviour, nullptr);
+    PlayerBehaviourBase asset;
+    tile.chunk->_playerBehaviour = &asset;
+    EXPECT_TRUE(tile.chunk->TryGetPlayerBehaviour(behaviour));
+    EXPECT_EQ(behaviour, &asset);
+}
+
 TEST_F(LevelChunkTest, SlavesFollowTheirMasterWithinAThirdOfASecondWithoutPunching) {
     auto start = MakeTile("Start", 0, 0, 0);
     auto master = MakeTile("Master", 1, 0, 1);
@@ -221,6 +263,7 @@ TEST_F(LevelChunkTest, SlavesFollowTheirMasterWithinAThirdOfASecondWithoutPunchi
 }
 
 TEST_F(LevelChunkTest, TheRevealAnimationEndsAtTheBaseScale) {
+    auto* shake = engine::SceneObject::Create("Shake")->AddComponent<CameraShake>();
     auto* cheats = engine::SceneObject::Create("Cheats")->AddComponent<CheatController>();
     cheats->enableExperimentalChunkRevealModifier = true;
     cheats->chunkUnlockTime = 2.0f;
@@ -238,6 +281,7 @@ TEST_F(LevelChunkTest, TheRevealAnimationEndsAtTheBaseScale) {
     EXPECT_FALSE(tile.chunk->_shownUnlockParticleFX);
     runtime.StepSeconds(0.2);
     EXPECT_TRUE(tile.chunk->_shownUnlockParticleFX);  // halfway through a 2 s reveal
+    EXPECT_GT(shake->_shakeDuration, 0.0f) << "the dust comes with a damped shake";
     runtime.StepSeconds(1.0);
     EXPECT_FALSE(LevelChunk::TWEENING);
     EXPECT_EQ(tile.chunk->transform().localScale(), engine::Vector3::one());
