@@ -21,11 +21,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!FindAssets(options)) return 1;
-    if (options.checkContent) return ContentCheck::Run(stdout) > 0 ? 1 : 0;
-    if (!StartUp(options)) return 1;
-    const int code = options.headless ? RunHeadless(options) : RunWindowed(options);
+    int code = 1;
+    if (options.checkContent) {
+        code = ContentCheck::Run(stdout) > 0 ? 1 : 0;
+    } else if (StartUp(options)) {
+        code = options.headless ? RunHeadless(options) : RunWindowed(options);
+    }
     // Tear the run down while every module still stands, rather than leaving scene objects
-    // to static destruction in whatever order the linker chose.
+    // (the content check makes them too) to static destruction in whatever order the linker chose.
     engine::Statics::ResetAll();
     return code;
 }
