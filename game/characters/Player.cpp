@@ -26,6 +26,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/characters/CameraManager.h"
 #include "game/characters/InterestItemData.h"
+#include "game/world/Helicopter.h"
 #include "game/characters/MatchArea.h"
 #include "game/characters/OpponentManager.h"
 #include "game/world/InventoryStorage.h"
@@ -79,6 +80,7 @@ ISLE_REGISTER_TYPE(Player, "Player") {
         .Field("_navMeshAgent", &Player::_navMeshAgent)
         .Field("skinnedMeshRend", &Player::skinnedMeshRend)
         .Field("_cutSceneActive", &Player::_cutSceneActive)
+        .Field("_returnToHubHeli", &Player::_returnToHubHeli)
         .Method("OnEnterChunk", &Player::OnEnterChunkMessage)
         .Method("OnExitChunk", &Player::OnExitChunkMessage)
         .Field("_attackSwingTrail", &Player::_attackSwingTrail)

@@ -28,6 +28,7 @@ class Transform;
 class AnimalAI;
 class Arrow;
 class Couple;
+class Helicopter;
 class InterestItemData;
 class LevelChunk;
 class Couple;
@@ -146,6 +147,10 @@ public:
     /// While set the character does not move (the paint match's cut-scenes).
     bool _cutSceneActive = false;
     bool _aiActive = false;
+    /// The helicopter back to the hub; its ring shows on entering a tile without a pad.
+    engine::Ref<Helicopter> _returnToHubHeli;
+    /// Nothing sets it; read on tile entry.
+    engine::Ref<Helicopter> _currentHeli;
 
     // --- State ---
     PlayerState _playerState = PlayerState::Unknown;

@@ -19,7 +19,9 @@
 #include "game/characters/MatchArea.h"
 #include "engine/core/Application.h"
 #include "game/world/CurrencyController.h"
+#include "game/world/Helicopter.h"
 #include "game/world/LevelChunk.h"
+#include "game/world/SpawnHelicopter.h"
 #include "game/world/Tutorial.h"
 #include "services/SaveDataFacade.h"
 #include "tests/game/world/TileTestSupport.h"
@@ -380,6 +382,39 @@ TEST_F(PlayerTileTest, EntryTellsTheCharacterThatEnteredAndKeepsTheFirstTileAsSt
     Player::OnExitChunk(east.chunk);
     EXPECT_EQ(Player::GetLevelChunk(), east.chunk) << "kept until the next tile is entered";
     EXPECT_TRUE(engine::Log::HasCaptured(engine::LogType::Log, "Player EXIT chunk : East enemy:False"));
+}
+
+TEST_F(PlayerTileTest, EnteringATileWithoutAPadShowsTheRingOfTheHubsReturnHelicopter) {
+    struct Row {
+        const char* name;
+        bool spawnedFromHub, tileHasPad, inHelicopter, ringShown;
+    };
+    const Row rows[] = {
+        {"from the hub, no pad", true, false, false, true},
+        {"not from the hub", false, false, false, false},
+        {"the tile has its own pad", true, true, false, false},
+        {"already in a helicopter", true, false, true, false},
+    };
+    for (const Row& row : rows) {
+        // Asleep, so only the ring switch is exercised.
+        engine::SceneObject* heliObject = engine::SceneObject::Create("Heli");
+        heliObject->SetActive(false);
+        auto* heli = heliObject->AddComponent<Helicopter>();
+        heli->_entryRing = engine::SceneObject::Create("Ring");
+        heli->_entryRing->SetActive(false);
+        heli->_spawnedFromHub = row.spawnedFromHub;
+        player->_returnToHubHeli = heli;
+        player->_currentHeli = row.inHelicopter ? heli : nullptr;
+        worldtest::TileParts target = worldtest::MakeTile(row.name, 3, 3, 0);
+        if (row.tileHasPad) {
+            engine::SceneObject* padObject = engine::SceneObject::Create("HeliPad");
+            padObject->SetActive(false);
+            padObject->transform().SetParent(&target.pad->transform(), false);  // searched first when the tile has a buy pad
+            padObject->AddComponent<SpawnHelicopter>();
+        }
+        Player::OnEnterChunk(target.chunk);
+        EXPECT_EQ(heli->_entryRing->activeSelf(), row.ringShown) << row.name;
+    }
 }
 
 TEST_F(PlayerTest, ListsTheGuestInterestAssetsByNameWhenCreatedAndHandsThemOutByInterestType) {
