@@ -82,7 +82,7 @@ bool Window::Open(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
     Size size{options.width, options.height};
     SDL_Rect usable{};
-    if (options.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0) size = FitToArea(size.width, size.height, usable.w, usable.h);
+    if (options.fitToDisplay && !options.hidden && SDL_GetDisplayUsableBounds(0, &usable) == 0) size = FitToArea(size.width, size.height, usable.w, usable.h);
     s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
     if (s.window == nullptr) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);

@@ -16,7 +16,7 @@ struct WindowOptions {
     /// Waits for the display's refresh when presenting.
     bool vsync = true;
     /// Shrinks the window, keeping its shape, when the display's usable area is smaller, so
-    /// a portrait window still fits a 720-high desktop screen.
+    /// a portrait window still fits a 720-high desktop screen. A hidden window keeps its size.
     bool fitToDisplay = true;
 };
 

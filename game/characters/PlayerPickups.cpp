@@ -16,6 +16,7 @@
 #include "game/characters/CameraManager.h"
 #include "engine/core/Instantiate.h"
 #include "game/characters/Player.h"
+#include "game/world/GrassTuft.h"
 #include "game/world/ParticleManager.h"
 #include "presentation/SoundFacade.h"
 
@@ -51,6 +52,7 @@ void Player::CollectItemFX(engine::SceneObject* item) {
     if (player == nullptr || item == nullptr || item == player->_collectItemObj.get()) return;
     if (auto* trail = item->GetComponent<engine::TrailRenderer>()) trail->enabled(true);
     if (auto* body = item->GetComponent<engine::Rigidbody>()) body->isKinematic(true);
+    if (auto* tuft = item->GetComponent<GrassTuft>()) tuft->ShrinkGrass();
     if (player->IsTransformVisible(item->transform())) {
         if (TavikEngine::SoundFacade* sound = TavikEngine::SoundFacade::_pInstance()) {
             sound->PlayOneShotSFX("Extract", &player->transform());

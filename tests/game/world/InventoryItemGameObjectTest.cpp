@@ -202,6 +202,9 @@ namespace {
 // over the island lands on the floor as a world item.
 TEST_F(InventoryItemGameObjectPlayTest, AStackDraggedBetweenSlotsMovesAndOneDraggedOutIsThrown) {
     StartGame();
+    // The shipped HUD hides empty slots; show them so there is an empty one to drop onto.
+    ScreenLayerInventory::_pInstance()->_hideEmptySlots = false;
+    for (int slot = 0; slot < 4; ++slot) Slot(slot)->Show(true);
     InventoryStorage* storage = Player::GetInventoryStorage();
     InventoryItemData* pearl = InventoryStorage::FindItemData("Pearl");
     storage->Modify(pearl, 2);
