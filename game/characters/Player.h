@@ -33,6 +33,7 @@ class InterestItemData;
 class LevelChunk;
 class Couple;
 class MatchArea;
+class MovementAI;
 class Seat;
 namespace Inventory {
 class InventoryStorage;
@@ -86,6 +87,8 @@ public:
     [[nodiscard]] static engine::Vector3 GetRandomNavmeshPosition(const engine::Vector3& pos, float radius = 3.0f);
     /// Stops any scripted walk where the character stands and clears "RUN".
     static void OnStopMovement();
+    /// A scripted walk to `pos` over the navigation mesh, from the idle pose.
+    static void WalkToPos(const engine::Vector3& pos);
     static void AnimIdle();
     static void AnimWin();
     static void AnimWave();
@@ -141,6 +144,8 @@ public:
     engine::Ref<Inventory::InventoryStorage> _inventoryStorage;
     bool _saveInventory = true;
     engine::Ref<engine::CharacterController> _characterController;
+    /// Navigation for scripted walks.
+    engine::Ref<MovementAI> _movementAi;
     engine::Ref<engine::NavMeshAgent> _navMeshAgent;
     engine::Ref<TavikEngine::HealthBar> _healthBarUI;
     engine::Ref<engine::SkinnedMeshRenderer> skinnedMeshRend;

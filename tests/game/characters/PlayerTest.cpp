@@ -17,6 +17,8 @@
 #include "game/characters/CameraManager.h"
 #include "game/characters/InterestItemData.h"
 #include "game/characters/MatchArea.h"
+#include "game/characters/MovementAI.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/core/Application.h"
 #include "game/world/CurrencyController.h"
 #include "game/world/Helicopter.h"
@@ -24,6 +26,7 @@
 #include "game/world/SpawnHelicopter.h"
 #include "game/world/Tutorial.h"
 #include "services/SaveDataFacade.h"
+#include "tests/game/characters/ClubTestSupport.h"
 #include "tests/game/world/TileTestSupport.h"
 
 using engine::Vector3;
@@ -415,6 +418,34 @@ TEST_F(PlayerTileTest, EnteringATileWithoutAPadShowsTheRingOfTheHubsReturnHelico
         Player::OnEnterChunk(target.chunk);
         EXPECT_EQ(heli->_entryRing->activeSelf(), row.ringShown) << row.name;
     }
+}
+
+TEST_F(PlayerTest, WalksToAPointOverTheNavigationMeshAndStopsWhereItStands) {
+    engine::testing::TestRuntime runtime;
+    engine::Log::StartCapture();
+    club_test::AddFloor(30.0f);
+    engine::SceneObject* object = engine::SceneObject::Create("Player");
+    object->transform().position({0.0f, 0.08f, 0.0f});
+    auto* agent = object->AddComponent<engine::NavMeshAgent>();
+    auto* movement = object->AddComponent<MovementAI>();
+    movement->_navAgent = agent;
+    auto* player = object->AddComponent<Player>();
+    player->_movementAi = movement;
+    player->_navMeshAgent = agent;
+    runtime.StepFrames(2, kFrame);
+
+    Player::WalkToPos({4.0f, 0.08f, 0.0f});
+    EXPECT_TRUE(engine::Log::HasCaptured(engine::LogType::Log, "WalkToPos:(4.0, 0.1, 0.0) success:True"));
+    runtime.StepSeconds(0.5, kFrame);
+    const float walked = object->transform().position().x;
+    EXPECT_GT(walked, 0.1f) << "the agent heads there";
+
+    Player::OnStopMovement();
+    runtime.StepSeconds(0.5, kFrame);
+    EXPECT_NEAR(object->transform().position().x, walked, 0.05f) << "the walk ends where the character stood";
+
+    Player::WalkToPos({90.0f, 0.08f, 0.0f});
+    EXPECT_TRUE(engine::Log::HasCaptured(engine::LogType::Log, "WalkToPos:(90.0, 0.1, 0.0) success:False"));
 }
 
 TEST_F(PlayerTest, ListsTheGuestInterestAssetsByNameWhenCreatedAndHandsThemOutByInterestType) {
