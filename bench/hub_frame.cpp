@@ -144,7 +144,6 @@ void BM_HubFrame(benchmark::State& state) {
     state.counters["tiles"] = hub.tiles;
     state.counters["guests"] = static_cast<double>(engine::FindObjectsOfType<DatingAI>().size());
     state.counters["animals"] = static_cast<double>(engine::FindObjectsOfType<AnimalAI>().size());
-    state.counters["objects"] = static_cast<double>(engine::FindObjectsOfType<engine::SceneObject>().size());
 }
 
 BENCHMARK(BM_HubFrame)->Iterations(20)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "devtools/menu/TavikDebugMenuButton.h"
 #include "devtools/menu/TavikDebugMenuManager.h"
@@ -13,6 +14,7 @@
 #include "game/characters/Player.h"
 #include "game/world/CheatController.h"
 #include "game/world/CurrencyController.h"
+#include "game/world/Helicopter.h"
 #include "game/world/InventoryItemData.h"
 #include "game/world/InventoryStorage.h"
 #include "game/world/Tutorial.h"
@@ -21,6 +23,36 @@ namespace {
 
 // On its own line, so a narrow phone cell never breaks the brackets apart.
 std::string Mark(bool on) { return on ? "\n[X]" : "\n[ ]"; }
+
+// Where "nearest" is measured from: the character, or the origin without one.
+engine::Vector3 NearestFrom() {
+    const engine::Transform* character = Player::GetTransform();
+    return character != nullptr ? character->position() : engine::Vector3::zero();
+}
+
+template <typename T>
+T* NearestOf(const std::vector<T*>& candidates) {
+    const engine::Vector3 from = NearestFrom();
+    T* nearest = nullptr;
+    float best = 0.0f;
+    for (T* candidate : candidates) {
+        const float distance = engine::Vector3::Distance(from, candidate->transform().position());
+        if (nearest == nullptr || distance < best) {
+            nearest = candidate;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+const char* FlightName(Helicopter::FlightState state) {
+    switch (state) {
+        case Helicopter::FlightState::TAKEOFF: return "TAKEOFF";
+        case Helicopter::FlightState::FLYING: return "FLYING";
+        case Helicopter::FlightState::LANDING: return "LANDING";
+        default: return "IDLE";
+    }
+}
 
 const char* MatchName(CheatController::MATCH_FORCE_TYPE type) {
     switch (type) {
@@ -66,6 +98,14 @@ TavikDebugMenu_GameCheats::TavikDebugMenu_GameCheats(std::string menuName) : Tav
         if (AnimalAI* animal = NearestAnimal()) animal->TakeDamage(animal->GetHealth());
     });
     add("Respawn Animals", [] { RespawnAnimals(); });
+    add("Board Helicopter", [] {
+        Player* player = Player::_instance.get();
+        Helicopter* heli = NearestHelicopter();
+        if (player != nullptr && heli != nullptr) heli->BoardHeli(player);
+    });
+    add("Helicopter Take Off", [] {
+        if (Helicopter* heli = NearestHelicopter()) heli->StartTakeOff();
+    });
     toggle("Tutorial Complete", []() -> bool& { return Tutorial::COMPLETE; });
     toggle("Island Arrow", []() -> bool& { return Tutorial::ARRIVED_AT_ISLAND_ARROW; });
     toggle("Intro Finished", []() -> bool& { return Tutorial::INTRO_FINISHED; });
@@ -119,6 +159,9 @@ std::string TavikDebugMenu_GameCheats::GetDebugText() {
     line("Health: ", player != nullptr ? std::to_string(player->_health) + " / " + std::to_string(player->_MaxHealth) : "-");
     AnimalAI* animal = NearestAnimal();
     line("Nearest animal health: ", animal != nullptr ? std::to_string(animal->GetHealth()) : "-");
+    Helicopter* heli = NearestHelicopter();
+    line("Helicopter: ", heli == nullptr ? std::string("-")
+                                         : std::string(FlightName(heli->GetFlightState())) + (heli->_playerOnBoard ? ", boarded" : ""));
     line("Tutorial complete: ", Tutorial::COMPLETE ? "True" : "False");
     int items = 0;
     if (Inventory::InventoryStorage* storage = Player::GetInventoryStorage()) {
@@ -141,20 +184,12 @@ int TavikDebugMenu_GameCheats::FillInventory() {
 }
 
 AnimalAI* TavikDebugMenu_GameCheats::NearestAnimal() {
-    const engine::Transform* character = Player::GetTransform();
-    const engine::Vector3 from = character != nullptr ? character->position() : engine::Vector3::zero();
-    AnimalAI* nearest = nullptr;
-    float best = 0.0f;
-    for (AnimalAI* animal : engine::FindObjectsOfType<AnimalAI>()) {
-        if (!animal->IsAlive()) continue;
-        const float distance = engine::Vector3::Distance(from, animal->transform().position());
-        if (nearest == nullptr || distance < best) {
-            nearest = animal;
-            best = distance;
-        }
-    }
-    return nearest;
+    std::vector<AnimalAI*> alive = engine::FindObjectsOfType<AnimalAI>();
+    std::erase_if(alive, [](const AnimalAI* animal) { return !animal->IsAlive(); });
+    return NearestOf(alive);
 }
+
+Helicopter* TavikDebugMenu_GameCheats::NearestHelicopter() { return NearestOf(engine::FindObjectsOfType<Helicopter>()); }
 
 int TavikDebugMenu_GameCheats::RespawnAnimals() {
     int respawned = 0;

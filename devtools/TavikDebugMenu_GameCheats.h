@@ -2,13 +2,15 @@
 // "GAME": buttons for the game's operations that nothing in play calls, so every part of the
 // game can be reached while playing: experience, money and gems, the crowd count, filling the
 // inventory, the tutorial flags, the stage's forced match, the live-tuning object's cheats and
-// combat: hits and deaths of the character and the nearest animal, and animals' respawns.
+// combat: hits and deaths of the character and the nearest animal, and animals' respawns; and
+// boarding and take-off of the nearest helicopter.
 
 #include <string>
 
 #include "devtools/menu/TavikDebugMenu.h"
 
 class AnimalAI;
+class Helicopter;
 
 class TavikDebugMenu_GameCheats : public TavikDebugMenu {
 public:
@@ -28,4 +30,6 @@ public:
     [[nodiscard]] static AnimalAI* NearestAnimal();
     /// Animals waiting to respawn come into view now, wherever the character is; how many.
     static int RespawnAnimals();
+    /// The helicopter nearest the character (nearest the origin without one); null when none.
+    [[nodiscard]] static Helicopter* NearestHelicopter();
 };

@@ -16,8 +16,10 @@ namespace engine::detail {
 
 namespace {
 std::unique_ptr<PhysicsWorld>& TheWorld() {
-    static std::unique_ptr<PhysicsWorld> world;
-    return world;
+    // Never destroyed at exit: scene objects torn down after main returns still unregister
+    // their colliders from it, and must not find it already gone.
+    static auto* world = new std::unique_ptr<PhysicsWorld>();
+    return *world;
 }
 const bool s_registered = Statics::Register([] { TheWorld().reset(); });
 

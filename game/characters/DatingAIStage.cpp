@@ -194,7 +194,7 @@ void DatingAI::DOMatchAnimation(bool leftPerson) {
     }
     std::string leftFlag;
     std::string rightFlag;
-    MatchArea::GetMatchAnimParams(_matchResponse, leftFlag, rightFlag);
+    (void)MatchArea::GetMatchAnimParams(_matchResponse, leftFlag, rightFlag);  // for the log line only
     const std::string flag = MatchArea::ResponseFlag(_matchResponse, leftPerson, _isMale, _isDemon, Draw());
     ResetAnimToIdle();
     engine::Log::Info(std::string("DOMatchAnimation ") + BoolText(leftPerson) + " demon:" + BoolText(_isDemon) +

@@ -54,9 +54,7 @@ void Player::CollectItemFX(engine::SceneObject* item) {
     if (auto* body = item->GetComponent<engine::Rigidbody>()) body->isKinematic(true);
     if (auto* tuft = item->GetComponent<GrassTuft>()) tuft->ShrinkGrass();
     if (player->IsTransformVisible(item->transform())) {
-        if (TavikEngine::SoundFacade* sound = TavikEngine::SoundFacade::_pInstance()) {
-            sound->PlayOneShotSFX("Extract", &player->transform());
-        }
+        TavikEngine::SoundFacade::TryPlayOneShotSFX("Extract", &player->transform());
         if (CameraManager::_instance) CameraManager::ShakeCamera(1.0f, 0.125f, 5.0f);
     }
     player->_revealItemAnimTime = 1.0f;

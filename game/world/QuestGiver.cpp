@@ -46,15 +46,6 @@ constexpr const char* CONFIRM_PANEL = "ConfirmPanel";
 constexpr const char* CONFIRM_BUTTON = "ConfirmButton";
 constexpr int MAX_ICONS = 30;
 
-void PlaySound(const char* group, engine::Transform* follow = nullptr) {
-    if (!TavikEngine::SoundFacade::_pExists()) return;
-    if (follow != nullptr) {
-        TavikEngine::SoundFacade::_pInstance()->PlayOneShotSFX(group, follow);
-    } else {
-        TavikEngine::SoundFacade::_pInstance()->PlayOneShotSFX(group);
-    }
-}
-
 }  // namespace
 
 void QuestGiver::Awake() { Init(); }
@@ -174,7 +165,7 @@ void QuestGiver::QuestSubmitSuccessHandler(const std::vector<Inventory::ItemStac
         gold += entry.itemData->moneyValueDefault * entry.stack * multiplier;
         HudBridge::Get().ItemCollectEffect(entry.itemData->uiSpace, from, &transform(), std::clamp(entry.stack, 0, MAX_ICONS));
     }
-    PlaySound("QuestHandIn");
+    TavikEngine::SoundFacade::TryPlayOneShotSFX("QuestHandIn");
     CoinExplode(gold);
     ShowCurrentRequest();
 }
@@ -196,7 +187,7 @@ void QuestGiver::QuestCompleteHandler(int /*questIndex*/) {
                     if (chunk) chunk->BuyFree();
                 }
                 _sequence.After(1.0f, [this] {
-                    PlaySound("QuestComplete", &transform());
+                    TavikEngine::SoundFacade::TryPlayOneShotSFX("QuestComplete", &transform());
                     HudBridge::Get().SetCelebrationParticles(true);
                     Close();
                 });
@@ -208,12 +199,12 @@ void QuestGiver::QuestCompleteHandler(int /*questIndex*/) {
                     structure->SetActive(true);
                     engine::Transform& shape = structure->transform();
                     engine::DOScale(shape, shape.localScale(), 0.3f);
-                    PlaySound("NewItem", &transform());
+                    TavikEngine::SoundFacade::TryPlayOneShotSFX("NewItem", &transform());
                     shape.localScale(engine::Vector3(0.0f, 0.0f, 0.0f));
                 }
                 _sequence.After(1.0f, [this] {
                     HudBridge::Get().SetCelebrationParticles(true);
-                    PlaySound("QuestComplete", &transform());
+                    TavikEngine::SoundFacade::TryPlayOneShotSFX("QuestComplete", &transform());
                     Close();
                 });
             });
@@ -233,7 +224,7 @@ void QuestGiver::Close() {
 
 void QuestGiver::ReturnToMap() {
     HudBridge::Calls& hud = HudBridge::Get();
-    PlaySound("Press");
+    TavikEngine::SoundFacade::TryPlayOneShotSFX("Press");
     hud.SetCelebrationParticles(false);
     if (_confirmListener != 0) hud.RemoveButtonListener(CONFIRM_BUTTON, std::exchange(_confirmListener, 0));
     hud.SetPanelShown(QUEST_COMPLETE_PANEL, false);

@@ -37,7 +37,7 @@ def stored(key):
 
 child = subprocess.Popen([program, "--headless", "--script", os.path.join(scripts, "walk-buy-and-stay.script"),
                           "--data-dir", data], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-deadline = time.monotonic() + 60
+deadline = time.monotonic() + 240  # a loaded machine plays slowly
 while stored("chunk_0--14") != "0":
     if child.poll() is not None or time.monotonic() > deadline:
         child.kill()

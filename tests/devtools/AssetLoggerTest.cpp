@@ -58,8 +58,8 @@ TEST_F(AssetLoggerTest, IdenticalAssetsFormOneGroupCountedAtTheFirstOnesSize) {
         ASSERT_NE(texture, nullptr);
         EXPECT_EQ(texture->_type, "Texture2D");
         EXPECT_EQ(texture->_format, "RGBA32");
-        if (texture->_dimensions == std::make_pair(8, 4)) EXPECT_EQ(info->_count, 2);
-        if (texture->_dimensions == std::make_pair(8, 8)) EXPECT_EQ(info->_count, 1);
+        if (texture->_dimensions == std::make_pair(8, 4)) { EXPECT_EQ(info->_count, 2); }
+        if (texture->_dimensions == std::make_pair(8, 8)) { EXPECT_EQ(info->_count, 1); }
     }
     EXPECT_EQ(groups, 2);
     // Largest total first: the 8x8 (256 bytes) and the pair of 8x4 (2 x 128) weigh the same;

@@ -20,6 +20,7 @@
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/testing/TestRuntime.h"
+#include "tests/support/WindowTestSupport.h"
 
 using namespace engine;
 
@@ -49,20 +50,17 @@ bool TitleYellow(int r, int g, int b) { return r > 200 && g > 170 && b < 110; }
 // The page buttons' grey cells.
 bool ButtonGrey(int r, int g, int b) { return r > 45 && r < 80 && g > 45 && g < 80 && b > 50 && b < 85 && std::abs(r - b) < 14; }
 
-class DebugMenuWindow : public engine::testing::RuntimeTest {
+class DebugMenuWindow : public isletest::WindowTest<> {
 protected:
-    DriverAllocations _driverLeaks;
     void SetUp() override {
-        WindowOptions options;
-        options.hidden = true;
-        options.vsync = false;
-        if (!Window::Open(options)) GTEST_SKIP() << "no display for a window test: " << Window::lastError();
+        WindowTest::SetUp();
+        if (IsSkipped()) return;
         Application::dataPath(ISLE_ASSETS_DIR);
         WindowLoop::AttachMedia();  // the GUI draws into the window
     }
     void TearDown() override {
         WindowLoop::DetachMedia();
-        Window::Close();
+        WindowTest::TearDown();
     }
 };
 

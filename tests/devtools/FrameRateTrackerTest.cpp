@@ -36,7 +36,7 @@ TEST_F(FrameRateTrackerTest, AtSixtyFramesASecondItReadsSixtyOrSixtyTwo) {
     for (int period = 0; period < 8; ++period) {
         Run(tracker, 30, 1.0 / 60.0);
         const float fps = tracker._pCurrentFps();
-        if (period > 0) EXPECT_TRUE(fps == 60.0f || fps == 62.0f || fps == 58.0f) << fps;
+        if (period > 0) { EXPECT_TRUE(fps == 60.0f || fps == 62.0f || fps == 58.0f) << fps; }
         EXPECT_EQ(static_cast<int>(fps) % 2, 0) << "frames over 0.5 s move in steps of 2";
     }
 }

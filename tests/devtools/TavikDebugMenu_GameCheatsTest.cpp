@@ -16,6 +16,9 @@
 #include "game/characters/Player.h"
 #include "game/world/CheatController.h"
 #include "game/world/CurrencyController.h"
+#include "game/world/Helicopter.h"
+#include "game/world/Island.h"
+#include "game/world/IslandManager.h"
 #include "game/world/InventoryStorage.h"
 #include "game/world/Tutorial.h"
 
@@ -150,6 +153,29 @@ TEST_F(TavikDebugMenu_GameCheatsTest, AnimalButtonsHitAndKillTheNearestAnimalAnd
     EXPECT_EQ(clone->GetHealth(), 10);
     EXPECT_EQ(TavikDebugMenu_GameCheats::NearestAnimal(), clone);
     EXPECT_EQ(TavikDebugMenu_GameCheats::RespawnAnimals(), 0) << "nothing left waiting";
+}
+
+TEST_F(TavikDebugMenu_GameCheatsTest, HelicopterButtonsBoardTheCharacterAndTakeOffOnlyWithAnIslandToFlyTo) {
+    Button("Board Helicopter")->Press();  // neither helicopter nor character: no harm done
+    auto* heli = engine::SceneObject::Create("Helicopter")->AddComponent<Helicopter>();
+    Button("Board Helicopter")->Press();
+    EXPECT_FALSE(heli->_playerOnBoard) << "no character to board";
+    Player* player = AddPlayer();
+    runtime.StepFrames(1);
+    Button("Board Helicopter")->Press();
+    EXPECT_EQ(heli->_playerOnBoard.get(), player);
+    EXPECT_NE(page->_pDebugText().find("Helicopter: IDLE, boarded"), std::string::npos) << page->_pDebugText();
+
+    Button("Helicopter Take Off")->Press();
+    EXPECT_EQ(heli->GetFlightState(), Helicopter::FlightState::IDLE);
+    EXPECT_TRUE(engine::Log::HasCaptured(engine::LogType::Error, "Helicopter: no active island 0; the take-off is not started"));
+
+    engine::SceneObject* islands = engine::SceneObject::Create("Islands");
+    islands->AddComponent<IslandManager>()->_islands = {engine::SceneObject::Create("Island")->AddComponent<Island>()};
+    runtime.StepFrames(1);
+    Button("Helicopter Take Off")->Press();
+    EXPECT_EQ(heli->GetFlightState(), Helicopter::FlightState::TAKEOFF);
+    EXPECT_NE(page->_pDebugText().find("Helicopter: TAKEOFF"), std::string::npos) << page->_pDebugText();
 }
 
 }  // namespace

@@ -36,14 +36,13 @@
 #include "game/characters/Player.h"
 #include "game/characters/Seat.h"
 #include "game/world/Tutorial.h"
+#include "tests/support/WindowTestSupport.h"
 
 using namespace engine;
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
+using isletest::Rgb;
 
 std::vector<std::uint8_t> ReadFrame(int w, int h) {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
@@ -87,17 +86,12 @@ std::array<int, 4> ScreenRectOf(const char* name) {
             static_cast<int>(corners[2].y - corners[0].y)};
 }
 
-class GameSceneWindow : public engine::testing::RuntimeTest {
+class GameSceneWindow : public isletest::WindowTest<> {
 protected:
-    DriverAllocations _driverLeaks;
     void SetUp() override {
-        WindowOptions options;
-        options.hidden = true;
-        options.vsync = false;
-        if (!Window::Open(options)) GTEST_SKIP() << "no display for a window test: " << Window::lastError();
+        WindowTest::SetUp();
         Application::dataPath(ISLE_ASSETS_DIR);
     }
-    void TearDown() override { Window::Close(); }
 };
 
 TEST_F(GameSceneWindow, DrawsTheCharacterWhereTheCameraFramesIt) {

@@ -25,6 +25,7 @@
 #include "presentation/ScreenAnimations.h"
 #include "presentation/ScreenFacade.h"
 #include "presentation/ScreenFlow.h"
+#include "tests/support/WindowTestSupport.h"
 
 using engine::SceneObject;
 using Fade = TavikEngine::ScreenAnimations;
@@ -95,28 +96,10 @@ TEST_F(ScreenAnimations, ForcingTheEndStopsTheClip) {
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
+using isletest::PixelAt;
+using isletest::Rgb;
 
-Rgb PixelAt(int x, int y) {
-    std::uint8_t p[4] = {};
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-    return {p[0], p[1], p[2]};
-}
-
-class ScreenAnimationsWindow : public engine::testing::RuntimeTest {
-protected:
-    engine::DriverAllocations _driverLeaks;
-    void SetUp() override {
-        engine::WindowOptions options;
-        options.hidden = true;
-        options.vsync = false;
-        if (!engine::Window::Open(options)) GTEST_SKIP() << "no display for a window test: " << engine::Window::lastError();
-    }
-    void TearDown() override { engine::Window::Close(); }
-};
+using ScreenAnimationsWindow = isletest::WindowTest<>;
 
 }  // namespace
 

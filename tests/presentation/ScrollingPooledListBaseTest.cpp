@@ -165,7 +165,7 @@ TEST_F(ScrollingPooledListBaseTest, AListShrinkingUnderTheViewReleasesRowsPastIt
     runtime.StepFrames(120);  // the scroll view settles back to the start
     EXPECT_EQ(Live(), Range(0, 2));
     for (const std::string& entry : owner->journal) {
-        if (entry[0] == '+') EXPECT_LT(std::stoi(entry.substr(1)), 3) << entry;
+        if (entry[0] == '+') { EXPECT_LT(std::stoi(entry.substr(1)), 3) << entry; }
     }
 
     owner->count = 0;

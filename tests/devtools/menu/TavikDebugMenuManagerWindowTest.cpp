@@ -31,6 +31,7 @@
 #include "engine/platform/WindowLoop.h"
 #include "engine/testing/InputTesting.h"
 #include "engine/testing/TestRuntime.h"
+#include "tests/support/WindowTestSupport.h"
 
 using namespace engine;
 
@@ -78,22 +79,23 @@ void MaybeWriteScreenshot(const std::string& suffix) {
     stbi_write_png(file.c_str(), w, h, 4, pixels.data(), w * 4);
 }
 
-class TavikDebugMenuManagerWindowTest : public engine::testing::RuntimeTest {
+class TavikDebugMenuManagerWindowTest : public isletest::WindowTest<> {
 protected:
-    DriverAllocations _driverLeaks;
-    void SetUp() override {
-        WindowOptions options;
-        options.hidden = true;
-        options.vsync = false;
+    [[nodiscard]] WindowOptions Options() const override {
+        WindowOptions options = WindowTest::Options();
         options.width = 720;  // a phone's screen
         options.height = 1280;
-        if (!Window::Open(options)) GTEST_SKIP() << "no display for a window test: " << Window::lastError();
+        return options;
+    }
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (IsSkipped()) return;
         Application::dataPath(ISLE_ASSETS_DIR);
         WindowLoop::AttachMedia();  // the GUI draws into the window
     }
     void TearDown() override {
         WindowLoop::DetachMedia();
-        Window::Close();
+        WindowTest::TearDown();
     }
 };
 

@@ -206,7 +206,7 @@ TEST_F(TavikDebugMenuDrawTest, APageWithOnlyItsBackButtonFillsTheGridWithPlaceho
     // 6 x 4 cells, one taken; drawn disabled (alpha halved again) under a colour of alpha 0.5.
     EXPECT_EQ(Placeholders(), 23);
     for (const auto* command : gui->FindStyle("button")) {
-        if (command->color.a < 0.3f) EXPECT_FLOAT_EQ(command->color.a, 0.25f);
+        if (command->color.a < 0.3f) { EXPECT_FLOAT_EQ(command->color.a, 0.25f); }
     }
 }
 

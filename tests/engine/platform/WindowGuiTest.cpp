@@ -26,6 +26,7 @@
 #include "engine/testing/InputTesting.h"
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/Image.h"
+#include "tests/support/WindowTestSupport.h"
 
 using namespace engine;
 
@@ -102,20 +103,16 @@ GUIStyle OpaqueBox(const Color& fill) {
     return style;
 }
 
-class WindowGui : public engine::testing::RuntimeTest {
+class WindowGui : public isletest::WindowTest<> {
 protected:
-    DriverAllocations _driverLeaks;
     void SetUp() override {
         // Sound under test comes from the dummy driver unless a case asks for another.
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-        WindowOptions options;
-        options.hidden = true;
-        options.vsync = false;
-        if (!Window::Open(options)) GTEST_SKIP() << "no display for a window test: " << Window::lastError();
+        WindowTest::SetUp();
     }
     void TearDown() override {
         WindowLoop::DetachMedia();
-        Window::Close();
+        WindowTest::TearDown();
     }
 };
 

@@ -26,22 +26,14 @@
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
+#include "tests/support/WindowTestSupport.h"
 
 using namespace engine;
 
 namespace {
 
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb PixelAt(int x, int y) {
-    std::uint8_t p[4] = {};
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-    return {p[0], p[1], p[2]};
-}
+using isletest::PixelAt;
+using isletest::Rgb;
 
 ::testing::AssertionResult Near(Rgb actual, Rgb expected, int tolerance = 24) {
     if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
@@ -52,17 +44,7 @@ Rgb PixelAt(int x, int y) {
                                          << ", " << expected.g << ", " << expected.b << ")";
 }
 
-class WindowRender : public engine::testing::RuntimeTest {
-protected:
-    DriverAllocations _driverLeaks;
-    void SetUp() override {
-        WindowOptions options;
-        options.hidden = true;
-        options.vsync = false;
-        if (!Window::Open(options)) GTEST_SKIP() << "no display for a window test: " << Window::lastError();
-    }
-    void TearDown() override { Window::Close(); }
-};
+using WindowRender = isletest::WindowTest<>;
 
 }  // namespace
 

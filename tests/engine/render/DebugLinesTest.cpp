@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/testing/TestRuntime.h"
+#include "tests/support/WindowTestSupport.h"
 
 using namespace engine;
 
@@ -56,18 +57,7 @@ TEST_F(DebugLinesTest, LinesWithoutADurationAndGizmoLinesLastOneFrame) {
     EXPECT_EQ(Color::green(), Gizmos::color());
 }
 
-class DebugLinesWindowTest : public DebugLinesTest {
-protected:
-    DriverAllocations _driverLeaks;
-    void SetUp() override {
-        WindowOptions options;
-        options.hidden = true;
-        options.vsync = false;
-        if (!Window::Open(options)) GTEST_SKIP() << "no display for a window test: " << Window::lastError();
-        DebugLinesTest::SetUp();
-    }
-    void TearDown() override { Window::Close(); }
-};
+class DebugLinesWindowTest : public isletest::WindowTest<DebugLinesTest> {};
 
 TEST_F(DebugLinesWindowTest, ALineShowsInTheWindowInItsColour) {
     DebugLines::DrawLine({-3, -2, 0}, {3, -2, 0}, Color::yellow(), 1.0f);

@@ -15,6 +15,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/testing/TestRuntime.h"
+#include "tests/support/WindowTestSupport.h"
 
 using namespace engine;
 
@@ -90,29 +91,10 @@ TEST_F(OutlineTest, NegativeWidthsBecomeZero) {
 
 // ---- in a real window ----
 
-struct Rgb {
-    int r, g, b;
-};
+using isletest::PixelAt;
+using isletest::Rgb;
 
-Rgb PixelAt(int x, int y) {
-    std::uint8_t p[4] = {};
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-    return {p[0], p[1], p[2]};
-}
-
-class OutlineWindowTest : public OutlineTest {
-protected:
-    DriverAllocations _driverLeaks;
-    void SetUp() override {
-        WindowOptions options;
-        options.hidden = true;
-        options.vsync = false;
-        if (!Window::Open(options)) GTEST_SKIP() << "no display for a window test: " << Window::lastError();
-        OutlineTest::SetUp();
-    }
-    void TearDown() override { Window::Close(); }
-};
+class OutlineWindowTest : public isletest::WindowTest<OutlineTest> {};
 
 TEST_F(OutlineWindowTest, TheRimShowsAroundTheBallAndNotOverIt) {
     auto* outline = ball->AddComponent<Outline>();

@@ -16,6 +16,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/testing/TestRuntime.h"
+#include "tests/support/WindowTestSupport.h"
 
 using namespace engine;
 
@@ -99,14 +100,11 @@ TEST_F(QualitySettingsTest, EveryRunStartsOnTheDefaultLevel) {
 
 // ---- in a real window ----
 
-class QualitySettingsWindowTest : public engine::testing::RuntimeTest {
+class QualitySettingsWindowTest : public isletest::WindowTest<> {
 protected:
-    DriverAllocations _driverLeaks;
     void SetUp() override {
-        WindowOptions options;
-        options.hidden = true;
-        options.vsync = false;
-        if (!Window::Open(options)) GTEST_SKIP() << "no display for a window test: " << Window::lastError();
+        WindowTest::SetUp();
+        if (IsSkipped()) return;
         SceneObject* camera = SceneObject::Create("Camera");
         camera->transform().position({0, 0, -6});
         auto* c = camera->AddComponent<Camera>();
@@ -118,7 +116,6 @@ protected:
         white->color(Color::white());
         box->GetComponent<MeshRenderer>()->sharedMaterial(white);
     }
-    void TearDown() override { Window::Close(); }
 };
 
 // Whether the smoothing shows in the pixels is the driver's business (software drivers may

@@ -17,6 +17,13 @@ inline engine::Canvas* MakeCanvas(const char* name = "Canvas") {
     return object->AddComponent<engine::Canvas>();
 }
 
+/// A UI object with the default rectangle under `parent`, or a root when it is null.
+inline engine::SceneObject* MakeUi(const char* name, engine::Transform* parent) {
+    engine::SceneObject* object = engine::SceneObject::CreateWith<engine::RectTransform>(name);
+    if (parent != nullptr) object->transform().SetParent(parent, false);
+    return object;
+}
+
 /// A UI object under `parent` with a bottom-left pivot at `position` (parent-local), `size` big,
 /// anchored to the parent's bottom-left corner.
 inline engine::SceneObject* MakeUi(const char* name, engine::Transform& parent, engine::Vector2 position, engine::Vector2 size) {

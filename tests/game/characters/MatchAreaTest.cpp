@@ -149,7 +149,7 @@ TEST_F(MatchAreaTest, SeededOutcomesNeverRunPastThreeMissesAndEveryStageStartOpe
         int loves = 0;
         for (bool love : outcomes) {
             misses = love ? misses : misses + 1;
-            if (!love) EXPECT_LE(misses % 4, 3);
+            if (!love) { EXPECT_LE(misses % 4, 3); }
             loves += love ? 1 : 0;
         }
         // Random draws alone give half; the forced ones add more.

@@ -73,7 +73,7 @@ TEST_F(MovementAITest, IsNearWithinTwoAndAHalfUnitsAndArrivesWithinItsRadius) {
         runtime.StepFrames(1, kFrame);
         const float remaining = movement->_navAgent->remainingDistance();
         if (movement->IsNearDestination() && !movement->HasReachedDestination()) wasNearFirst = true;
-        if (movement->IsNearDestination()) EXPECT_LT(remaining, 2.6f);
+        if (movement->IsNearDestination()) { EXPECT_LT(remaining, 2.6f); }
     }
     EXPECT_TRUE(wasNearFirst);
     ASSERT_TRUE(movement->HasReachedDestination());

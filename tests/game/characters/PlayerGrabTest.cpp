@@ -98,6 +98,19 @@ protected:
     }
 };
 
+// A grab in play: a runtime capturing the log, the tutorial done, the floor and the character.
+class PlayerGrabPlayTest : public PlayerGrabTest {
+protected:
+    PlayerGrabPlayTest() {
+        engine::Log::StartCapture();
+        Tutorial::COMPLETE = true;
+        AddFloor();
+        player = AddPlayer();
+    }
+    engine::testing::TestRuntime runtime;
+    Player* player = nullptr;
+};
+
 TEST_F(PlayerGrabTest, LookingAtASeatedGuestFillsItsDialThroughTheThreeRays) {
     struct Row {
         const char* name;
@@ -131,12 +144,7 @@ TEST_F(PlayerGrabTest, LookingAtASeatedGuestFillsItsDialThroughTheThreeRays) {
     }
 }
 
-TEST_F(PlayerGrabTest, GrabLiftsTheGuestReleasesItAQuarterSecondLaterAndThrowsItOntoTheStage) {
-    engine::testing::TestRuntime runtime;
-    engine::Log::StartCapture();
-    Tutorial::COMPLETE = true;
-    AddFloor();
-    Player* player = AddPlayer();
+TEST_F(PlayerGrabPlayTest, GrabLiftsTheGuestReleasesItAQuarterSecondLaterAndThrowsItOntoTheStage) {
     MatchArea* stage = AddStage();
     DatingAI* guest = AddGrabbableGuestUnderfoot(true);
     Seat* oldSeat = guest->_seat.get();
@@ -184,12 +192,7 @@ TEST_F(PlayerGrabTest, GrabLiftsTheGuestReleasesItAQuarterSecondLaterAndThrowsIt
     EXPECT_FALSE(Player::IsHoldingNPC());
 }
 
-TEST_F(PlayerGrabTest, WithNoFreeStageSeatTheGuestGoesBackToFindingASeatAndTheHandsAreFree) {
-    engine::testing::TestRuntime runtime;
-    engine::Log::StartCapture();
-    Tutorial::COMPLETE = true;
-    AddFloor();
-    Player* player = AddPlayer();
+TEST_F(PlayerGrabPlayTest, WithNoFreeStageSeatTheGuestGoesBackToFindingASeatAndTheHandsAreFree) {
     MatchArea* stage = AddStage();
     // Two guests on their way to the stage seats take both of them.
     for (Seat* seat : {stage->_matchPointA.get(), stage->_matchPointB.get()}) {
@@ -211,12 +214,7 @@ TEST_F(PlayerGrabTest, WithNoFreeStageSeatTheGuestGoesBackToFindingASeatAndTheHa
     EXPECT_EQ(player->_grabCooldownTime, 0.0f) << "no throw, so no cooldown";
 }
 
-TEST_F(PlayerGrabTest, TheOlderMergeFlowDropsAHeldGuestAndSendsARejectedOneAway) {
-    engine::testing::TestRuntime runtime;
-    engine::Log::StartCapture();
-    Tutorial::COMPLETE = true;
-    AddFloor();
-    Player* player = AddPlayer();
+TEST_F(PlayerGrabPlayTest, TheOlderMergeFlowDropsAHeldGuestAndSendsARejectedOneAway) {
     DatingAI* guest = AddGrabbableGuestUnderfoot(true);
     StepUntilGrabbed(runtime, *player);
     ASSERT_EQ(player->_grabbedNPC.get(), guest);

@@ -58,10 +58,10 @@ TEST_F(HelicopterTest, TakeOffBlendsSixUpAndFourForwardOverTwoSecondsAndHandsOve
     for (int frame = 1; frame <= 100; ++frame) {
         runtime.StepFrames(1, kFrame);
         lowest = std::min(lowest, Position().y);
-        if (frame == 24) EXPECT_EQ(heli->GetFlightState(), Helicopter::FlightState::TAKEOFF) << "0.48 s";
-        if (frame == 26) EXPECT_EQ(heli->GetFlightState(), Helicopter::FlightState::FLYING) << "0.52 s";
+        if (frame == 24) { EXPECT_EQ(heli->GetFlightState(), Helicopter::FlightState::TAKEOFF) << "0.48 s"; }
+        if (frame == 26) { EXPECT_EQ(heli->GetFlightState(), Helicopter::FlightState::FLYING) << "0.52 s"; }
         if (frame == 51) engine::testing::ExpectNear(start + Vector3{0.0f, 3.0f, 2.0f}, Position(), 0.02f);  // blended from the timer at 0.5
-        if (frame == 5) EXPECT_GT(heli->_rotorAngleVel, Helicopter::IDLE_ROTOR_ANGLE_VEL) << "the rotors speed up";
+        if (frame == 5) { EXPECT_GT(heli->_rotorAngleVel, Helicopter::IDLE_ROTOR_ANGLE_VEL) << "the rotors speed up"; }
     }
     EXPECT_GE(lowest, start.y - 1e-4f) << "never below the start";
     const Vector3 top = start + Vector3{0.0f, 6.0f, 4.0f};

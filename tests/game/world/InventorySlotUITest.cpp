@@ -25,6 +25,7 @@
 #include "game/world/InventoryStorage.h"
 #include "game/world/ScreenLayerInventory.h"
 #include "game/world/ScreenLayerUIEffects.h"
+#include "tests/engine/ui/UiTestSupport.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -35,11 +36,7 @@ using Inventory::InventoryStorage;
 
 namespace {
 
-engine::SceneObject* MakeUi(const char* name, engine::Transform* parent) {
-    engine::SceneObject* object = engine::SceneObject::CreateWith<engine::RectTransform>(name);
-    if (parent != nullptr) object->transform().SetParent(parent, false);
-    return object;
-}
+using uitest::MakeUi;
 
 int CountNamed(const std::string& name) {
     int count = 0;

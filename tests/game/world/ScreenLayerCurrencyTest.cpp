@@ -16,14 +16,11 @@
 #include "game/characters/OpponentManager.h"
 #include "game/characters/Player.h"
 #include "game/world/CurrencyController.h"
+#include "tests/engine/ui/UiTestSupport.h"
 
 namespace {
 
-engine::SceneObject* MakeUi(const char* name, engine::Transform* parent) {
-    engine::SceneObject* object = engine::SceneObject::CreateWith<engine::RectTransform>(name);
-    if (parent != nullptr) object->transform().SetParent(parent, false);
-    return object;
-}
+using uitest::MakeUi;
 
 // A registered layer on a canvas with its labels and the money counter's pulse target.
 class ScreenLayerCurrencyTest : public engine::testing::RuntimeTest {

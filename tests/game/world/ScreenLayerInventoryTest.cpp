@@ -11,6 +11,7 @@
 #include "game/world/InventoryItemData.h"
 #include "game/world/InventorySlotUI.h"
 #include "game/world/InventoryStorage.h"
+#include "tests/engine/ui/UiTestSupport.h"
 
 using Inventory::InventoryItemData;
 using Inventory::InventorySlotUI;
@@ -18,11 +19,7 @@ using Inventory::InventoryStorage;
 
 namespace {
 
-engine::SceneObject* MakeUi(const char* name, engine::Transform* parent) {
-    engine::SceneObject* object = engine::SceneObject::CreateWith<engine::RectTransform>(name);
-    if (parent != nullptr) object->transform().SetParent(parent, false);
-    return object;
-}
+using uitest::MakeUi;
 
 // The layer on a canvas with the shipped slot template, over a storage of six slots.
 class ScreenLayerInventoryTest : public engine::testing::RuntimeTest {

@@ -10,17 +10,14 @@
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/engine/ui/UiTestSupport.h"
 
 using engine::Vector2;
 using engine::Vector3;
 
 namespace {
 
-engine::SceneObject* MakeUi(const char* name, engine::Transform* parent) {
-    engine::SceneObject* object = engine::SceneObject::CreateWith<engine::RectTransform>(name);
-    if (parent != nullptr) object->transform().SetParent(parent, false);
-    return object;
-}
+using uitest::MakeUi;
 
 // The layer filling an overlay canvas, where world points are screen pixels.
 class ScreenLayerUIEffectsTest : public engine::testing::RuntimeTest {
