@@ -16,12 +16,17 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
 #include "game/characters/CameraManager.h"
 #include "game/characters/Couple.h"
 #include "game/characters/DatingAI.h"
 #include "game/characters/MatchArea.h"
 #include "game/characters/Player.h"
 #include "game/characters/Seat.h"
+#include "game/world/CoinExplosion.h"
+#include "game/world/HelicopterManager.h"
+#include "game/world/ScreenLayerDynamicGroups.h"
 #include "game/world/Tutorial.h"
 
 double GuestManager::COINS_PER_MATCH = 15.0;
@@ -162,7 +167,19 @@ void GuestManager::EndMatch() {
             if (guest) guest->HideInterest();
         }
     }
+    HelicopterManager::SetupCamViewHelicopter();
     CameraManager::ResetZoomToDefault(false);
+    GuestManager* manager = Manager();
+    if (manager != nullptr && manager->_confettiFX && manager->_confettiFX->isPlaying()) {
+        manager->_confettiFX->Stop();
+        engine::Destroy(&manager->_confettiFX->sceneObject(), 5.0f);
+    }
+    if (ScreenLayerDynamicGroups* groups = ScreenLayerDynamicGroups::_pInstance()) {
+        for (const char* name : {"ContinueWinButton", "ContinueDrawButton", "ContinueLoseButton"}) {
+            if (engine::Button* button = groups->GetButton(name).second) button->onClick().RemoveAllListeners();
+        }
+        for (const char* name : {"PVPWin", "PVPLose", "PVPDraw"}) (void)groups->HideElement(name);
+    }
 }
 
 void GuestManager::CoinExplode(double gold) {
@@ -170,7 +187,8 @@ void GuestManager::CoinExplode(double gold) {
     GuestManager* manager = Manager();
     engine::Transform* player = Player::GetTransform();
     if (manager == nullptr || !manager->_coinExplosionPrefab || player == nullptr) return;
-    engine::Instantiate(*manager->_coinExplosionPrefab, player->position(), engine::Quaternion::identity());
+    engine::SceneObject* burst = engine::Instantiate(*manager->_coinExplosionPrefab, player->position(), engine::Quaternion::identity());
+    if (CoinExplosion* coins = burst != nullptr ? burst->GetComponent<CoinExplosion>() : nullptr) coins->Burst(gold, 10, 1.0f, true, 0.0f);
 }
 
 // [SECTION] Pool --------------------------------------------------------------------------------

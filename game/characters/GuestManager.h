@@ -11,6 +11,7 @@
 #include "engine/math/Vector3.h"
 
 namespace engine {
+class ParticleSystem;
 class SceneObject;
 class Template;
 class Transform;
@@ -68,7 +69,9 @@ public:
     [[nodiscard]] static Seat* FindEmptySeatForNPC(DatingAI* npc);
     /// Every pool guest looks for a seat and the camera zoom resets.
     static void StartMatch();
+    /// The continue buttons' handler: the player waves, the result panels and confetti go.
     static void EndMatch();
+    /// A coin burst of `gold` at the player, collected on its own.
     static void CoinExplode(double gold);
 
     // --- Scene data ---
@@ -78,6 +81,8 @@ public:
 
     // --- State ---
     std::vector<engine::Ref<DatingAI>> _guests;
+    /// The result's celebration confetti, while it plays.
+    engine::Ref<engine::ParticleSystem> _confettiFX;
     float _nextGuestCountdown = 0.0f;
     int _guestNextIndex = 0;
     int _guestSpawnedCount = 0;

@@ -26,7 +26,9 @@
 #include "engine/ui/Sprite.h"
 #include "game/characters/CameraManager.h"
 #include "game/characters/InterestItemData.h"
+#include "game/world/Helicopter.h"
 #include "game/characters/MatchArea.h"
+#include "game/characters/MovementAI.h"
 #include "game/characters/OpponentManager.h"
 #include "game/world/InventoryStorage.h"
 #include "game/world/LevelChunk.h"
@@ -76,9 +78,11 @@ ISLE_REGISTER_TYPE(Player, "Player") {
         .Field("_inventoryStorage", &Player::_inventoryStorage)
         .Field("_healthBarUI", &Player::_healthBarUI)
         .Field("_characterController", &Player::_characterController)
+        .Field("_movementAi", &Player::_movementAi)
         .Field("_navMeshAgent", &Player::_navMeshAgent)
         .Field("skinnedMeshRend", &Player::skinnedMeshRend)
         .Field("_cutSceneActive", &Player::_cutSceneActive)
+        .Field("_returnToHubHeli", &Player::_returnToHubHeli)
         .Method("OnEnterChunk", &Player::OnEnterChunkMessage)
         .Method("OnExitChunk", &Player::OnExitChunkMessage)
         .Field("_attackSwingTrail", &Player::_attackSwingTrail)
@@ -136,8 +140,17 @@ engine::Vector3 Player::GetRandomNavmeshPosition(const engine::Vector3& pos, flo
 void Player::OnStopMovement() {
     Player* player = _instance.get();
     if (player == nullptr) return;
+    if (player->_movementAi) player->_movementAi->MoveToPosition(player->transform().position());
     if (player->_navMeshAgent) player->_navMeshAgent->Warp(player->transform().position());
     if (player->_animator) player->_animator->SetBool("RUN", false);
+}
+
+void Player::WalkToPos(const engine::Vector3& pos) {
+    Player* player = _instance.get();
+    if (player == nullptr) return;
+    AnimIdle();
+    const bool success = player->_movementAi && player->_movementAi->SetDestination(pos);
+    engine::Log::Info("WalkToPos:" + pos.ToString() + " success:" + BoolText(success));
 }
 
 void Player::AnimIdle() {

@@ -28,10 +28,12 @@ class Transform;
 class AnimalAI;
 class Arrow;
 class Couple;
+class Helicopter;
 class InterestItemData;
 class LevelChunk;
 class Couple;
 class MatchArea;
+class MovementAI;
 class Seat;
 namespace Inventory {
 class InventoryStorage;
@@ -85,6 +87,8 @@ public:
     [[nodiscard]] static engine::Vector3 GetRandomNavmeshPosition(const engine::Vector3& pos, float radius = 3.0f);
     /// Stops any scripted walk where the character stands and clears "RUN".
     static void OnStopMovement();
+    /// A scripted walk to `pos` over the navigation mesh, from the idle pose.
+    static void WalkToPos(const engine::Vector3& pos);
     static void AnimIdle();
     static void AnimWin();
     static void AnimWave();
@@ -140,12 +144,18 @@ public:
     engine::Ref<Inventory::InventoryStorage> _inventoryStorage;
     bool _saveInventory = true;
     engine::Ref<engine::CharacterController> _characterController;
+    /// Navigation for scripted walks.
+    engine::Ref<MovementAI> _movementAi;
     engine::Ref<engine::NavMeshAgent> _navMeshAgent;
     engine::Ref<TavikEngine::HealthBar> _healthBarUI;
     engine::Ref<engine::SkinnedMeshRenderer> skinnedMeshRend;
     /// While set the character does not move (the paint match's cut-scenes).
     bool _cutSceneActive = false;
     bool _aiActive = false;
+    /// The helicopter back to the hub; its ring shows on entering a tile without a pad.
+    engine::Ref<Helicopter> _returnToHubHeli;
+    /// Nothing sets it; read on tile entry.
+    engine::Ref<Helicopter> _currentHeli;
 
     // --- State ---
     PlayerState _playerState = PlayerState::Unknown;

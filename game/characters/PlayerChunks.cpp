@@ -11,8 +11,10 @@
 #include "engine/physics/Physics.h"
 #include "game/characters/CameraManager.h"
 #include "game/characters/Player.h"
+#include "game/world/Helicopter.h"
 #include "game/world/LevelChunk.h"
 #include "game/world/LevelController.h"
+#include "game/world/SpawnHelicopter.h"
 #include "game/world/Tutorial.h"
 
 namespace {
@@ -48,6 +50,10 @@ void Player::EnterChunk(LevelChunk* chunk) {
     if (chunk == nullptr) return;
     _teamIslandDir = {};
     FindIslandLocation(true);
+    Helicopter* heli = _returnToHubHeli.get();
+    if (heli != nullptr && !_currentHeli && chunk->FindSingleComponentInChunk<SpawnHelicopter>() == nullptr && heli->_spawnedFromHub) {
+        heli->SetRingVisible(true);
+    }
     if (!_startChunk) _startChunk = chunk;
 }
 

@@ -19,6 +19,7 @@
 #include "game/characters/Player.h"
 #include "game/world/CurrencyController.h"
 #include "game/world/GlobalDefines.h"
+#include "game/world/ScreenLayerDynamicGroups.h"
 
 using engine::Vector3;
 
@@ -269,11 +270,14 @@ void ScreenLayerCurrency::ShowPopupLevelUp() {
     SetTextContentByName("MobCapText", std::to_string(capBefore));
     SetTextContentByName("MobCapPlusText", "+" + std::to_string(CurrencyController::GetStickMenCapForLevel(level) - capBefore));
     SetTextContentByName("GoldLevelUpText", std::string(reward <= 9 ? "+ " : "+") + std::to_string(reward));
-    // The panel itself is shown by the dynamic-groups layer once it exists.
+    if (ScreenLayerDynamicGroups* groups = ScreenLayerDynamicGroups::_pInstance()) (void)groups->ShowElement("LevelUpPanel");
     Invoke("HidePopupLevelUp", 3.25f);
 }
 
-void ScreenLayerCurrency::HidePopupLevelUp() { LEVEL_UP_POPUP_VISIBLE = false; }
+void ScreenLayerCurrency::HidePopupLevelUp() {
+    LEVEL_UP_POPUP_VISIBLE = false;
+    if (ScreenLayerDynamicGroups* groups = ScreenLayerDynamicGroups::_pInstance()) (void)groups->HideElement("LevelUpPanel");
+}
 
 void ScreenLayerCurrency::SetTextContentByName(const std::string& name, const std::string& contentText) {
     engine::SceneObject* object = engine::SceneObject::Find(name);

@@ -323,5 +323,15 @@ TEST_F(CameraManagerTest, EditModeShowsItsPanelAndHoldsStateChangesUntilSaved) {
     EXPECT_FLOAT_EQ(panel->alpha(), 0.0f);
 }
 
+TEST(CameraDirectorContent, TheShippedDirectorCarriesAnOffsetSlotForEveryCameraState) {
+    engine::testing::TestRuntime runtime;
+    engine::Application::dataPath(ISLE_ASSETS_DIR);
+    engine::SceneObject* object = engine::Instantiate(*engine::Resources::LoadTemplate("Templates/CameraDirector"));
+    ASSERT_NE(object, nullptr);
+    CameraEdits* edits = object->GetComponent<CameraManager>()->_edits.get();
+    ASSERT_NE(edits, nullptr);
+    EXPECT_EQ(edits->_camFollowOffsetForState.size(), 4u) << "Unknown, Movement, Cutscene and Shop";
+}
+
 }  // namespace
 

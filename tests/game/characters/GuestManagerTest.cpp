@@ -6,15 +6,22 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Random.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/testing/TestRuntime.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/characters/Couple.h"
 #include "game/characters/DatingAI.h"
 #include "game/characters/MatchArea.h"
 #include "game/characters/Seat.h"
+#include "game/world/CoinExplosion.h"
+#include "game/world/ScreenLayerDynamicGroups.h"
 #include "game/world/Tutorial.h"
 #include "tests/game/characters/ClubTestSupport.h"
 
@@ -245,4 +252,49 @@ TEST_F(GuestManagerTest, TheShippedClubFillsItsSeatsWithoutErrors) {
     for (const engine::LogEntry& entry : engine::Log::Captured()) EXPECT_NE(entry.type, engine::LogType::Error) << entry.message;
 }
 
+// [SECTION] Result screen
+
+TEST_F(GuestManagerTest, EndingTheMatchClearsTheContinueButtonsHidesTheResultAndStopsTheConfetti) {
+    ASSERT_NE(engine::Instantiate(*engine::Resources::LoadTemplate("Templates/GameHUD")), nullptr);
+    GuestManager* manager = club_test::AddManager();
+    auto* confetti = engine::SceneObject::Create("Confetti")->AddComponent<engine::ParticleSystem>();
+    confetti->Play();
+    manager->_confettiFX = confetti;
+    runtime.StepFrames(2, kFrame);
+    ScreenLayerDynamicGroups* groups = ScreenLayerDynamicGroups::_pInstance();
+    ASSERT_NE(groups, nullptr);
+    int clicks = 0;
+    for (const char* name : {"ContinueWinButton", "ContinueDrawButton", "ContinueLoseButton"}) {
+        groups->GetButton(name).second->onClick().AddListener([&clicks] { ++clicks; });
+    }
+    (void)groups->ShowElement("PVPWin");
+    runtime.StepSeconds(0.5, kFrame);
+
+    GuestManager::EndMatch();
+    EXPECT_TRUE(GuestManager::WIN_SEQUENCE_FINISHED);
+    for (const char* name : {"ContinueWinButton", "ContinueDrawButton", "ContinueLoseButton"}) {
+        groups->GetButton(name).second->onClick().Invoke();
+    }
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(confetti->isEmitting());
+    runtime.StepSeconds(0.5, kFrame);
+    EXPECT_FLOAT_EQ(groups->GetElement("PVPWin").second->alpha(), 0.0f);
+    EXPECT_TRUE(manager->_confettiFX) << "kept for 5 s while the last pieces fall";
+    runtime.StepSeconds(5.0, kFrame);
+    EXPECT_FALSE(manager->_confettiFX);
+}
+
+TEST_F(GuestManagerTest, ACoinExplosionAtThePlayerBurstsTheGoldItWasGiven) {
+    GuestManager* manager = club_test::AddManager();
+    manager->_coinExplosionPrefab = engine::Resources::LoadTemplate("Rewards/CoinExplosion");
+    engine::SceneObject::Create("Player")->transform().position({2.0f, 0.0f, 3.0f});
+    runtime.StepFrames(1, kFrame);
+    GuestManager::CoinExplode(100.0);
+    CoinExplosion* burst = engine::FindObjectOfType<CoinExplosion>();
+    ASSERT_NE(burst, nullptr);
+    EXPECT_EQ(burst->_coinCount, 10) << "100 in shares of 10";
+    EXPECT_TRUE(engine::Log::HasCaptured(engine::LogType::Log, "WIN CoinExplode 100"));
+}
+
 }  // namespace
+

@@ -17,11 +17,16 @@
 #include "game/characters/CameraManager.h"
 #include "game/characters/InterestItemData.h"
 #include "game/characters/MatchArea.h"
+#include "game/characters/MovementAI.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/core/Application.h"
 #include "game/world/CurrencyController.h"
+#include "game/world/Helicopter.h"
 #include "game/world/LevelChunk.h"
+#include "game/world/SpawnHelicopter.h"
 #include "game/world/Tutorial.h"
 #include "services/SaveDataFacade.h"
+#include "tests/game/characters/ClubTestSupport.h"
 #include "tests/game/world/TileTestSupport.h"
 
 using engine::Vector3;
@@ -380,6 +385,67 @@ TEST_F(PlayerTileTest, EntryTellsTheCharacterThatEnteredAndKeepsTheFirstTileAsSt
     Player::OnExitChunk(east.chunk);
     EXPECT_EQ(Player::GetLevelChunk(), east.chunk) << "kept until the next tile is entered";
     EXPECT_TRUE(engine::Log::HasCaptured(engine::LogType::Log, "Player EXIT chunk : East enemy:False"));
+}
+
+TEST_F(PlayerTileTest, EnteringATileWithoutAPadShowsTheRingOfTheHubsReturnHelicopter) {
+    struct Row {
+        const char* name;
+        bool spawnedFromHub, tileHasPad, inHelicopter, ringShown;
+    };
+    const Row rows[] = {
+        {"from the hub, no pad", true, false, false, true},
+        {"not from the hub", false, false, false, false},
+        {"the tile has its own pad", true, true, false, false},
+        {"already in a helicopter", true, false, true, false},
+    };
+    for (const Row& row : rows) {
+        // Asleep, so only the ring switch is exercised.
+        engine::SceneObject* heliObject = engine::SceneObject::Create("Heli");
+        heliObject->SetActive(false);
+        auto* heli = heliObject->AddComponent<Helicopter>();
+        heli->_entryRing = engine::SceneObject::Create("Ring");
+        heli->_entryRing->SetActive(false);
+        heli->_spawnedFromHub = row.spawnedFromHub;
+        player->_returnToHubHeli = heli;
+        player->_currentHeli = row.inHelicopter ? heli : nullptr;
+        worldtest::TileParts target = worldtest::MakeTile(row.name, 3, 3, 0);
+        if (row.tileHasPad) {
+            engine::SceneObject* padObject = engine::SceneObject::Create("HeliPad");
+            padObject->SetActive(false);
+            padObject->transform().SetParent(&target.pad->transform(), false);  // searched first when the tile has a buy pad
+            padObject->AddComponent<SpawnHelicopter>();
+        }
+        Player::OnEnterChunk(target.chunk);
+        EXPECT_EQ(heli->_entryRing->activeSelf(), row.ringShown) << row.name;
+    }
+}
+
+TEST_F(PlayerTest, WalksToAPointOverTheNavigationMeshAndStopsWhereItStands) {
+    engine::testing::TestRuntime runtime;
+    engine::Log::StartCapture();
+    club_test::AddFloor(30.0f);
+    engine::SceneObject* object = engine::SceneObject::Create("Player");
+    object->transform().position({0.0f, 0.08f, 0.0f});
+    auto* agent = object->AddComponent<engine::NavMeshAgent>();
+    auto* movement = object->AddComponent<MovementAI>();
+    movement->_navAgent = agent;
+    auto* player = object->AddComponent<Player>();
+    player->_movementAi = movement;
+    player->_navMeshAgent = agent;
+    runtime.StepFrames(2, kFrame);
+
+    Player::WalkToPos({4.0f, 0.08f, 0.0f});
+    EXPECT_TRUE(engine::Log::HasCaptured(engine::LogType::Log, "WalkToPos:(4.0, 0.1, 0.0) success:True"));
+    runtime.StepSeconds(0.5, kFrame);
+    const float walked = object->transform().position().x;
+    EXPECT_GT(walked, 0.1f) << "the agent heads there";
+
+    Player::OnStopMovement();
+    runtime.StepSeconds(0.5, kFrame);
+    EXPECT_NEAR(object->transform().position().x, walked, 0.05f) << "the walk ends where the character stood";
+
+    Player::WalkToPos({90.0f, 0.08f, 0.0f});
+    EXPECT_TRUE(engine::Log::HasCaptured(engine::LogType::Log, "WalkToPos:(90.0, 0.1, 0.0) success:False"));
 }
 
 TEST_F(PlayerTest, ListsTheGuestInterestAssetsByNameWhenCreatedAndHandsThemOutByInterestType) {

@@ -11,11 +11,13 @@
 #include "engine/testing/TestRuntime.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "game/characters/OpponentManager.h"
 #include "game/characters/Player.h"
 #include "game/world/CurrencyController.h"
+#include "game/world/ScreenLayerDynamicGroups.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
 namespace {
@@ -237,4 +239,19 @@ TEST_F(ScreenLayerCurrencyHudTest, PaintBarsSortByWholePercentKeepingTiesInOrder
     EXPECT_EQ(manager->_crownObj->transform().parent(), &character->transform());
 }
 
+TEST_F(ScreenLayerCurrencyHudTest, TheLevelUpPopupFadesItsPanelInAndOutAgainAfterThreeAndAQuarterSeconds) {
+    ScreenLayerDynamicGroups* groups = ScreenLayerDynamicGroups::_pInstance();
+    ASSERT_NE(groups, nullptr);
+    engine::CanvasGroup* panel = groups->GetElement("LevelUpPanel").second;
+    ASSERT_NE(panel, nullptr);
+    layer->ShowPopupLevelUp();
+    EXPECT_TRUE(ScreenLayerCurrency::LEVEL_UP_POPUP_VISIBLE);
+    runtime.StepSeconds(0.5);
+    EXPECT_FLOAT_EQ(panel->alpha(), 1.0f);
+    runtime.StepSeconds(3.0);
+    EXPECT_FALSE(ScreenLayerCurrency::LEVEL_UP_POPUP_VISIBLE);
+    EXPECT_FLOAT_EQ(panel->alpha(), 0.0f);
+}
+
 }  // namespace
+
