@@ -162,7 +162,9 @@ TEST_F(QuestGiverTest, EachCompletionPathEndsAsItsRewardSays) {
             confirmButton->Press();  // the button no longer carries this giver
             EXPECT_TRUE(hud.calls.empty());
         }
-        if (path.structure) EXPECT_EQ(structure->transform().localScale(), engine::Vector3(2.0f, 2.0f, 2.0f));  // grew from nothing
+        if (path.structure) {
+            EXPECT_EQ(structure->transform().localScale(), engine::Vector3(2.0f, 2.0f, 2.0f));  // grew from nothing
+        }
         engine::Destroy(&giver->sceneObject());
         runtime.StepFrames(1);
     }
