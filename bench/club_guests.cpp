@@ -25,17 +25,14 @@
 #include "game/characters/GuestManager.h"
 #include "game/characters/MovementAI.h"
 #include "game/world/Tutorial.h"
+#include "bench/ThreadCpuClock.h"
 #include "tests/game/characters/ClubTestSupport.h"
 
 using engine::Vector3;
 
 namespace {
 
-double Now() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+double Now() { return isle_bench::ThreadCpuSeconds(); }
 
 constexpr double kFrame = 1.0 / 30.0;
 constexpr int kGuests = 100;

@@ -24,6 +24,7 @@
 #include <Recast.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "bench/ThreadCpuClock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -41,11 +42,7 @@ namespace {
 // Thread CPU time: the machine may be busy with other work, which wall time would count.
 struct Clock {
     using time_point = double;
-    static double now() {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-    }
+    static double now() { return isle_bench::ThreadCpuSeconds(); }
 };
 
 double Seconds(double from, double to) { return to - from; }
