@@ -62,6 +62,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component, std::uint8_t call
     raw->_owner = this;
     if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) behaviour->_callbackMask = callbackMask;
     _components.push_back(std::move(component));
+    ++_componentsVersion;
     ObjectLifecycle::OnAttached(*raw);
 }
 
@@ -73,6 +74,7 @@ void SceneObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
     transform->_localScale = old->_localScale;
     _transform = transform.get();
     _components[0] = std::move(transform);  // the transform is always the first component
+    ++_componentsVersion;
     _transform->ForceInvalidateWorld();      // children cached their world through the old one
     ObjectLifecycle::OnAttached(*_transform);
 }
