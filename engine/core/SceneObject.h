@@ -18,6 +18,9 @@
 namespace engine {
 
 class Scene;
+namespace detail {
+void CollectAllComponents(bool includeInactive, const std::function<bool(Component*)>& visit);
+}  // namespace detail
 
 enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
 
@@ -107,6 +110,7 @@ private:
     friend class SceneRegistry;
     template <typename T>
     friend Component* detail::AddComponentOfType(SceneObject&);
+    friend void detail::CollectAllComponents(bool, const std::function<bool(Component*)>&);
 
     SceneObject() = default;
     void Attach(std::unique_ptr<Component> component, std::uint8_t callbackMask);
