@@ -309,6 +309,7 @@ void ObjectLifecycle::TearDownObject(SceneObject& object) {
         if (!component->IsAlive()) continue;
         TearDownComponent(*component);
         component->MarkDestroyed();
+        ++object._componentsVersion;
     }
     TearDownChildren(object);  // children an OnDestroy made
     object.MarkDestroyed();
@@ -369,6 +370,7 @@ void ObjectLifecycle::DestroyNow(Object& object) {
         }
         TearDownComponent(*component);
         component->MarkDestroyed();
+        ++owner._componentsVersion;
         auto& list = owner._components;
         auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == component; });
         if (it != list.end()) list.erase(it);

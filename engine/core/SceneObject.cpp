@@ -62,6 +62,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component, std::uint8_t call
     raw->_owner = this;
     if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) behaviour->_callbackMask = callbackMask;
     _components.push_back(std::move(component));
+    ++_componentsVersion;
     ObjectLifecycle::OnAttached(*raw);
 }
 
@@ -73,6 +74,7 @@ void SceneObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
     transform->_localScale = old->_localScale;
     _transform = transform.get();
     _components[0] = std::move(transform);  // the transform is always the first component
+    ++_componentsVersion;
     _transform->ForceInvalidateWorld();      // children cached their world through the old one
     ObjectLifecycle::OnAttached(*_transform);
 }
@@ -288,15 +290,37 @@ void CollectComponents(const SceneObject& root, bool includeInactive, const std:
     walk(root);
 }
 
+namespace {
+// The searches by type walk every object, often every frame: plain recursion, and the
+// component list read in place (the only visitors are the searches, which change nothing).
+bool VisitComponents(SceneObject& object, bool includeInactive, const std::function<bool(Component*)>& visit,
+                     const std::vector<std::unique_ptr<Component>>& (*list)(const SceneObject&)) {
+    if (!object.IsAlive() || object.IsDestroyPending()) return true;
+    if (includeInactive || object.activeInHierarchy()) {
+        for (const auto& component : list(object)) {
+            if (!component->IsAlive() || component->IsDestroyPending()) continue;
+            if (!visit(component.get())) return false;
+        }
+    }
+    for (std::size_t i = 0; i < object.childCount(); ++i) {
+        if (!VisitComponents(*object.child(i), includeInactive, visit, list)) return false;
+    }
+    return true;
+}
+}  // namespace
+
 void CollectAllComponents(bool includeInactive, const std::function<bool(Component*)>& visit) {
-    VisitObjects([&](SceneObject& object) {
-        if (!includeInactive && !object.activeInHierarchy()) return true;
-        for (Component* component : object.components()) {
-            if (component->IsDestroyPending()) continue;
-            if (!visit(component)) return false;
+    auto list = [](const SceneObject& object) -> const std::vector<std::unique_ptr<Component>>& { return object._components; };
+    auto walkScene = [&](Scene* scene) {
+        for (SceneObject* root : scene->GetRootGameObjects()) {
+            if (!VisitComponents(*root, includeInactive, visit, list)) return false;
         }
         return true;
-    });
+    };
+    for (const auto& scene : SceneRegistry::loaded()) {
+        if (!walkScene(scene.get())) return;
+    }
+    walkScene(SceneRegistry::keptScene());
 }
 }  // namespace detail
 

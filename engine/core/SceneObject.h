@@ -2,6 +2,7 @@
 // A scene object: a transform, an ordered list of components and children, an active flag,
 // a layer, a tag and the scene it belongs to. The engine owns scene objects; hold Ref<>.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@
 namespace engine {
 
 class Scene;
+namespace detail {
+void CollectAllComponents(bool includeInactive, const std::function<bool(Component*)>& visit);
+}  // namespace detail
 
 enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
 
@@ -54,6 +58,9 @@ public:
     /// The components in attachment order; the transform is first.
     [[nodiscard]] std::vector<Component*> components() const;
     [[nodiscard]] std::size_t componentCount() const { return _components.size(); }
+    /// Changes whenever a component is attached, replaced or destroyed, so components that
+    /// keep a sibling at hand know when to look it up again.
+    [[nodiscard]] std::uint32_t componentsVersion() const { return _componentsVersion; }
 
     [[nodiscard]] bool activeSelf() const { return _activeSelf; }
     [[nodiscard]] bool activeInHierarchy() const { return _activeInHierarchy; }
@@ -103,6 +110,7 @@ private:
     friend class SceneRegistry;
     template <typename T>
     friend Component* detail::AddComponentOfType(SceneObject&);
+    friend void detail::CollectAllComponents(bool, const std::function<bool(Component*)>&);
 
     SceneObject() = default;
     void Attach(std::unique_ptr<Component> component, std::uint8_t callbackMask);
@@ -112,6 +120,7 @@ private:
 
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
+    std::uint32_t _componentsVersion = 1;
     SceneObject* _parent = nullptr;
     std::vector<std::unique_ptr<SceneObject>> _children;
     Scene* _scene = nullptr;

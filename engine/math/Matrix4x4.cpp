@@ -139,22 +139,6 @@ void Matrix4x4::SetRow(int index, const Vector4& row) {
     for (int c = 0; c < 4; ++c) (*this)(index, c) = row[c];
 }
 
-float& Matrix4x4::operator()(int row, int column) {
-    assert(row >= 0 && row < 4 && column >= 0 && column < 4 && "Matrix4x4 index out of range");
-    return (*this)[row + column * 4];
-}
-
-float Matrix4x4::operator()(int row, int column) const { return const_cast<Matrix4x4&>(*this)(row, column); }
-
-float& Matrix4x4::operator[](int index) {
-    assert(index >= 0 && index < 16 && "Matrix4x4 index out of range");
-    float* elements[16] = {&m00, &m10, &m20, &m30, &m01, &m11, &m21, &m31,
-                           &m02, &m12, &m22, &m32, &m03, &m13, &m23, &m33};
-    return *elements[index & 15];
-}
-
-float Matrix4x4::operator[](int index) const { return const_cast<Matrix4x4&>(*this)[index]; }
-
 std::string Matrix4x4::ToString() const {
     std::string text;
     for (int r = 0; r < 4; ++r) {

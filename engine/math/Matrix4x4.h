@@ -2,6 +2,7 @@
 // A 4x4 transformation matrix stored column by column; mRC is row R, column C. Points are
 // column vectors: M * p, so (A * B) * p applies B first.
 
+#include <cassert>
 #include <string>
 
 #include "engine/math/Quaternion.h"
@@ -65,11 +66,21 @@ struct Matrix4x4 {
     void SetRow(int index, const Vector4& row);
 
     /// Element at row, column (0..3 each).
-    float& operator()(int row, int column);
-    float operator()(int row, int column) const;
-    /// Element at column-major index 0..15.
-    float& operator[](int index);
-    float operator[](int index) const;
+    float& operator()(int row, int column) {
+        assert(row >= 0 && row < 4 && column >= 0 && column < 4 && "Matrix4x4 index out of range");
+        return (*this)[row + column * 4];
+    }
+    float operator()(int row, int column) const { return const_cast<Matrix4x4&>(*this)(row, column); }
+    /// Element at column-major index 0..15. Inline: matrix products and bounds run it per element.
+    float& operator[](int index) {
+        assert(index >= 0 && index < 16 && "Matrix4x4 index out of range");
+        static constexpr float Matrix4x4::*kElements[16] = {
+            &Matrix4x4::m00, &Matrix4x4::m10, &Matrix4x4::m20, &Matrix4x4::m30, &Matrix4x4::m01, &Matrix4x4::m11,
+            &Matrix4x4::m21, &Matrix4x4::m31, &Matrix4x4::m02, &Matrix4x4::m12, &Matrix4x4::m22, &Matrix4x4::m32,
+            &Matrix4x4::m03, &Matrix4x4::m13, &Matrix4x4::m23, &Matrix4x4::m33};
+        return this->*kElements[index & 15];
+    }
+    float operator[](int index) const { return const_cast<Matrix4x4&>(*this)[index]; }
 
     /// Rows as tab-separated numbers with five decimals, one row per line.
     std::string ToString() const;

@@ -186,3 +186,29 @@ void Collider::RebuildShape() {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+// Wobbling triggers rescale every frame; leaving and rejoining the world each time cost a
+// broadphase removal and insertion. Shapes may be shared, so a new one replaces the old.
+void Collider::RescaleFreeShape() {
+    detail::ColliderBinding& b = *_binding;
+    if (b.body != nullptr || !b.object || b.reportsGeometry) {
+        RebuildShape();
+        return;
+    }
+    detail::OwnedShape old = std::move(b.shape);
+    BuildOwnShape();
+    b.object->setCollisionShape(b.shape.shape.get());
+    auto& world = detail::PhysicsWorld::Get().world();
+    if (btBroadphaseProxy* proxy = b.object->getBroadphaseHandle()) {
+        world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, world.getDispatcher());
+    }
+    FramePose(b.lastPosition, b.lastRotation);
+    b.seenPose = 0;
+    b.object->setWorldTransform(detail::ToBt(b.lastPosition, b.lastRotation));
+    b.object->setInterpolationWorldTransform(b.object->getWorldTransform());
+    world.updateSingleAabb(b.object.get());
+}
+
+}  // namespace engine

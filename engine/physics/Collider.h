@@ -100,6 +100,8 @@ private:
     void RegisterFree(Rigidbody* body);
     void Unregister();
     void RebuildShape();
+    /// A free collider whose scale changed: a new shape on the same collision object.
+    void RescaleFreeShape();
     void BuildOwnShape();
 
     bool _isTrigger = false;

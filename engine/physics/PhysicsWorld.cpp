@@ -258,7 +258,7 @@ void PhysicsWorld::SyncTransforms() {
         SyncFree(*b);
         b->seenPose = version;
     }
-    for (Collider* collider : rebuild) collider->RebuildShape();
+    for (Collider* collider : rebuild) collider->RescaleFreeShape();
     for (BodyBinding* b : _bodies) SyncBody(*b);
 }
 

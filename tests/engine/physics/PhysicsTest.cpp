@@ -268,6 +268,34 @@ TEST_F(PhysicsTest, TriggerReportsEnterStayAndExitOnBothSidesStepByStep) {
     EXPECT_TRUE(zoneLog->Take().empty());
 }
 
+// A rescaled trigger keeps its contacts: growing reaches the body, wobbling while it covers
+// the body only stays, shrinking away ends it; queries see each new size.
+TEST_F(PhysicsTest, RescalingATriggerEveryStepKeepsItsContactsAndQueries) {
+    BoxCollider* zone = Box("Zone", {0, 0, 0}, {2, 2, 2});
+    zone->isTrigger(true);
+    auto* log = zone->sceneObject().AddComponent<ContactLog>();
+    Rigidbody* mover = Body("Mover", {3, 0, 0}, false);
+    mover->isKinematic(true);
+    Step(2);
+    EXPECT_TRUE(log->Take().empty());
+    zone->transform().localScale({4, 4, 4});
+    Step(2);
+    EXPECT_EQ(log->Take(), (std::vector<std::string>{"TriggerEnter:Mover", "TriggerStay:Mover"}));
+    for (float s : {4.2f, 3.8f, 4.1f}) {
+        zone->transform().localScale({s, s, s});
+        Step();
+        EXPECT_EQ(log->Take(), (std::vector<std::string>{"TriggerStay:Mover"})) << s;
+    }
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({-10, 0, 0}, {1, 0, 0}, hit, 100.0f, ~0, QueryTriggerInteraction::Collide));
+    EXPECT_NEAR(hit.distance, 10.0f - 4.1f, 1e-3f);
+    zone->transform().localScale({1, 1, 1});
+    Step();
+    EXPECT_EQ(log->Take(), (std::vector<std::string>{"TriggerExit:Mover"}));
+    ASSERT_TRUE(Physics::Raycast({-10, 0, 0}, {1, 0, 0}, hit, 100.0f, ~0, QueryTriggerInteraction::Collide));
+    EXPECT_NEAR(hit.distance, 9.0f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, StaticCollidersInsideATriggerReportNothing) {
     BoxCollider* zone = Box("Zone", {0, 0, 0}, {2, 2, 2});
     zone->isTrigger(true);

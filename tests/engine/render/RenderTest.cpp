@@ -244,3 +244,73 @@ TEST(Render, SkinnedMeshVerticesFollowTheirBones) {
     ASSERT_EQ(1u, RenderDevice::lastFrameDraws().size());
     EXPECT_EQ("Greybox (Skinned)", RenderDevice::lastFrameDraws()[0].mesh);
 }
+
+// The renderer keeps its filter and world box between frames; each change below must still
+// reach what it draws and reports.
+TEST(Render, MeshRendererFollowsChangesToItsFilterMeshAndPose) {
+    engine::testing::TestRuntime runtime;
+    MakeCamera("Camera", {0, 0, -50});
+    struct Case {
+        const char* name;
+        void (*change)(SceneObject& box);
+        const char* mesh;    // what the frame after the change draws; null: nothing
+        Vector3 center;      // the renderer's world box after the change
+        Vector3 extents;
+    };
+    const Case cases[] = {
+        {"unchanged", [](SceneObject&) {}, "Cube", {0, 0, 0}, {0.5f, 0.5f, 0.5f}},
+        {"moved", [](SceneObject& b) { b.transform().position({3, 0, 0}); }, "Cube", {3, 0, 0}, {0.5f, 0.5f, 0.5f}},
+        {"parent moved",
+         [](SceneObject& b) {
+             SceneObject* parent = SceneObject::Create("Parent");
+             b.transform().SetParent(&parent->transform(), false);
+             parent->transform().position({0, 2, 0});
+         },
+         "Cube", {0, 2, 0}, {0.5f, 0.5f, 0.5f}},
+        {"mesh box edited",
+         [](SceneObject& b) {
+             b.GetComponent<MeshFilter>()->mesh()->bounds(Bounds({0, 1, 0}, {4, 4, 4}));
+         },
+         "Cube Instance", {0, 1, 0}, {2, 2, 2}},
+        {"mesh replaced",
+         [](SceneObject& b) {
+             SceneObject* sphere = Primitives::Create(PrimitiveType::Sphere);
+             b.GetComponent<MeshFilter>()->sharedMesh(sphere->GetComponent<MeshFilter>()->sharedMesh());
+             sphere->SetActive(false);
+         },
+         "Sphere", {0, 0, 0}, {0.5f, 0.5f, 0.5f}},
+        {"filter destroyed", [](SceneObject& b) { DestroyImmediate(b.GetComponent<MeshFilter>()); }, nullptr, {0, 0, 0}, {0, 0, 0}},
+        {"filter destroyed and added again",
+         [](SceneObject& b) {
+             std::shared_ptr<Mesh> mesh = b.GetComponent<MeshFilter>()->sharedMesh();
+             DestroyImmediate(b.GetComponent<MeshFilter>());
+             b.AddComponent<MeshFilter>()->sharedMesh(mesh);
+         },
+         "Cube", {0, 0, 0}, {0.5f, 0.5f, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* box = Box({0, 0, 0}, Material::Default());
+        runtime.StepFrames(1);  // the renderer caches what it drew
+        c.change(*box);
+        runtime.StepFrames(1);
+        int draws = 0;
+        std::string drawn;
+        for (const DrawRecord& d : RenderDevice::lastFrameDraws()) {
+            if (d.material != Material::Default()->name()) continue;
+            ++draws;
+            drawn = d.mesh;
+        }
+        EXPECT_EQ(c.mesh != nullptr ? 1 : 0, draws);
+        if (c.mesh != nullptr) EXPECT_EQ(c.mesh, drawn);
+        const Bounds bounds = box->GetComponent<MeshRenderer>()->bounds();
+        EXPECT_NEAR(c.center.x, bounds.center().x, 1e-4f);
+        EXPECT_NEAR(c.center.y, bounds.center().y, 1e-4f);
+        EXPECT_NEAR(c.center.z, bounds.center().z, 1e-4f);
+        EXPECT_NEAR(c.extents.x, bounds.extents().x, 1e-4f);
+        EXPECT_NEAR(c.extents.y, bounds.extents().y, 1e-4f);
+        EXPECT_NEAR(c.extents.z, bounds.extents().z, 1e-4f);
+        SceneObject* root = &box->transform().root().sceneObject();
+        DestroyImmediate(root);
+    }
+}
