@@ -302,7 +302,7 @@ TEST(Render, MeshRendererFollowsChangesToItsFilterMeshAndPose) {
             drawn = d.mesh;
         }
         EXPECT_EQ(c.mesh != nullptr ? 1 : 0, draws);
-        if (c.mesh != nullptr) EXPECT_EQ(c.mesh, drawn);
+        if (c.mesh != nullptr) { EXPECT_EQ(c.mesh, drawn); }
         const Bounds bounds = box->GetComponent<MeshRenderer>()->bounds();
         EXPECT_NEAR(c.center.x, bounds.center().x, 1e-4f);
         EXPECT_NEAR(c.center.y, bounds.center().y, 1e-4f);
