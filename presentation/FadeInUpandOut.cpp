@@ -3,6 +3,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/tween/Ease.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 
@@ -17,22 +18,6 @@ ISLE_REGISTER_TYPE(FadeInUpandOut, "TavikEngine.FadeInUpandOut") {
         .Field("_fadeInDistance", &FadeInUpandOut::_fadeInDistance)
         .Field("_fadeOutDistance", &FadeInUpandOut::_fadeOutDistance)
         .Field("_textWorldSpace", &FadeInUpandOut::_textWorldSpace);
-}
-
-float FadeInUpandOut::BounceOut(float t) {
-    constexpr float k = 7.5625f;
-    constexpr float d = 2.75f;
-    if (t < 1.0f / d) return k * t * t;
-    if (t < 2.0f / d) {
-        t -= 1.5f / d;
-        return k * t * t + 0.75f;
-    }
-    if (t < 2.5f / d) {
-        t -= 2.25f / d;
-        return k * t * t + 0.9375f;
-    }
-    t -= 2.625f / d;
-    return k * t * t + 0.984375f;
 }
 
 engine::Transform* FadeInUpandOut::Mover() const {
@@ -78,7 +63,7 @@ void FadeInUpandOut::Update() {
             _fadeInAnimTime = 0.0f;
             _textHoldAnimTime = 1.0f;
         }
-        const float b = BounceOut(_fadeInAnimTime);
+        const float b = engine::EaseEvaluate(engine::Ease::OutBounce, _fadeInAnimTime);
         SetHeight(b * _startPos.y + (1.0f - b) * (_startPos.y + _fadeInDistance));
         SetAlpha((1.0f - b) * (1.0f - b));
     }

@@ -46,8 +46,6 @@ private:
     [[nodiscard]] engine::Transform* Mover() const;
     void SetHeight(float y);
     void SetAlpha(float alpha);
-    /// Bounce ease-out from 0 to 1.
-    [[nodiscard]] static float BounceOut(float t);
 
     engine::Ref<engine::Image> _image;
 };
