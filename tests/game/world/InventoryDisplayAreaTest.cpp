@@ -20,16 +20,9 @@ protected:
 
     void SetUp() override {
         HudBridge::Calls& hud = HudBridge::Get();
-        // Plain objects stand for the kinds' world models, which kinds made in code lack.
-        auto standIn = [](InventoryItemData* kind, int, const engine::Vector3& at, const engine::Quaternion& turn) {
-            engine::SceneObject* item = engine::SceneObject::Create(kind->id);
-            item->transform().position(at);
-            item->transform().rotation(turn);
-            return item;
-        };
-        hud.CreateWorldItem = [this, standIn](InventoryItemData* kind, int count, const engine::Vector3& at, const engine::Quaternion& turn) {
+        hud.CreateWorldItem = [this](InventoryItemData* kind, int count, const engine::Vector3& at, const engine::Quaternion& turn) {
             made.push_back(kind->id + " x" + std::to_string(count));
-            engine::SceneObject* item = standIn(kind, count, at, turn);
+            engine::SceneObject* item = questtest::MakeWorldItemStandIn(kind, at, turn);
             items.emplace_back(item);
             return item;
         };

@@ -58,6 +58,15 @@ inline Inventory::InventoryItemData* MakeKind(const std::string& id, double valu
     return kind;
 }
 
+/// A plain object standing for a kind's world model (kinds made in code have none), placed.
+inline engine::SceneObject* MakeWorldItemStandIn(Inventory::InventoryItemData* kind, const engine::Vector3& at,
+                                                 const engine::Quaternion& turn) {
+    engine::SceneObject* item = engine::SceneObject::Create(kind->id);
+    item->transform().position(at);
+    item->transform().rotation(turn);
+    return item;
+}
+
 inline Inventory::InventoryStorage* MakeStorage(int size, const std::string& name = "Storage") {
     auto* storage = engine::SceneObject::Create(name)->AddComponent<Inventory::InventoryStorage>();
     storage->_storageSize = size;
