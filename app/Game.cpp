@@ -124,7 +124,7 @@ int RunHeadless(const Options& options) {
     };
     long ran = 0;
     for (; !done(ran) && !engine::Application::quitRequested(); ++ran) {
-        if (script) script->Feed(ran > 0 ? engine::Time::timeAsDouble() : 0.0, engine::Screen::height());
+        if (script) script->Feed(engine::Time::timeAsDouble(), engine::Screen::height());
         clock += kHeadlessFrameSeconds;
         engine::Runtime::Frame();
     }
