@@ -144,10 +144,10 @@ void SpeechBubble::LateUpdate() {
     float scale = t.localScale().x;
     if (engine::Camera* camera = engine::Camera::main()) {
         const engine::Quaternion facing = engine::Quaternion::LookRotation(camera->transform().forward(), camera->transform().up());
-        // As Transform::rotation stores it.
+        // The local rotation as Transform::rotation works it out and stores it.
         const engine::Transform* parent = t.parent();
         const engine::Quaternion local = parent != nullptr ? engine::Quaternion::Inverse(parent->rotation()) * facing : facing;
-        if (!Same(local, t.localRotation())) t.localRotation(local);
+        if (!Same(local, t.localRotation())) t.rotation(facing);
     }
     const float dt = engine::Time::deltaTime();
     float alpha = _canvasGroup ? _canvasGroup->alpha() : 0.0f;
