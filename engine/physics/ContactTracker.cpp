@@ -8,13 +8,11 @@
 #include "engine/base/Statics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/TriggerOverlap.h"
 
 namespace engine::detail {
 
 namespace {
-// Trigger overlap needs the shapes to meet; Bullet keeps points up to 2 cm apart alive.
-constexpr float kTriggerGap = 1e-4f;
-
 const bool s_registered = Statics::Register([] { ContactTracker::Get().Clear(); });
 
 Vector3 BodyVelocity(const Collider& collider) {

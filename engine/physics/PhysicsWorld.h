@@ -182,6 +182,7 @@ private:
     void WriteBack();
 
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
+    std::vector<std::unique_ptr<btCollisionAlgorithmCreateFunc>> _triggerOverlaps;  ///< outlive the dispatcher
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
     std::unique_ptr<btBroadphaseInterface> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;

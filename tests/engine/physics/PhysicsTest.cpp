@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -294,6 +295,36 @@ TEST_F(PhysicsTest, RescalingATriggerEveryStepKeepsItsContactsAndQueries) {
     EXPECT_EQ(log->Take(), (std::vector<std::string>{"TriggerExit:Mover"}));
     ASSERT_TRUE(Physics::Raycast({-10, 0, 0}, {1, 0, 0}, hit, 100.0f, ~0, QueryTriggerInteraction::Collide));
     EXPECT_NEAR(hit.distance, 9.0f, 1e-3f);
+}
+
+// A guest's trigger capsule (riding a kinematic body) walks straight through another's, 6.4 cm
+// a step: the pair stays while the shapes meet and ends at the first step they are apart.
+// Contact points kept from before the two axes crossed must not hold it on for more steps.
+TEST_F(PhysicsTest, TriggerPairEndsAtTheStepTheShapesPart) {
+    auto capsule = [](const std::string& name, const Vector3& at) {
+        SceneObject* object = SceneObject::Create(name);
+        object->transform().position(at);
+        auto* shape = object->AddComponent<CapsuleCollider>();
+        shape->radius(0.4f);
+        shape->height(4.4f);
+        shape->isTrigger(true);
+        return shape;
+    };
+    auto* log = capsule("Still", {0, 2.2f, 0})->sceneObject().AddComponent<ContactLog>();
+    CapsuleCollider* walker = capsule("Walker", {-0.6f, 2.2f, 0});
+    walker->sceneObject().AddComponent<Rigidbody>()->isKinematic(true);
+    Step();
+    EXPECT_EQ(log->Take(), (std::vector<std::string>{"TriggerEnter:Walker"}));
+    for (int step = 1; step <= 30; ++step) {
+        const float x = -0.6f + 0.064f * static_cast<float>(step);
+        walker->transform().position({x, 2.2f, 0});
+        Step();
+        const bool touching = std::fabs(x) <= 0.8f;
+        EXPECT_EQ(log->Take(), (std::vector<std::string>{touching ? "TriggerStay:Walker" : "TriggerExit:Walker"})) << "x = " << x;
+        if (!touching) break;
+    }
+    Step(3);
+    EXPECT_TRUE(log->Take().empty());
 }
 
 TEST_F(PhysicsTest, StaticCollidersInsideATriggerReportNothing) {
