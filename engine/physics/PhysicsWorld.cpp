@@ -105,17 +105,36 @@ std::shared_ptr<btCollisionShape> SharedPrimitive(PrimitiveKind kind, const Vect
     return shape;
 }
 
-bool ReceiverCache::Check(const SceneObject& object) {
-    if (object.componentCount() == componentCount) return hasReceivers;
-    componentCount = object.componentCount();
-    hasReceivers = false;
+namespace {
+void AppendHearers(const SceneObject& object, Hearers::List& list) {
     for (Component* component : object.components()) {
-        if (dynamic_cast<Behaviour*>(component) == nullptr) continue;
-        if (dynamic_cast<Collider*>(component) != nullptr || dynamic_cast<Rigidbody*>(component) != nullptr) continue;
-        hasReceivers = true;
-        break;
+        auto* behaviour = dynamic_cast<Behaviour*>(component);
+        if (behaviour == nullptr || dynamic_cast<Collider*>(component) != nullptr || dynamic_cast<Rigidbody*>(component) != nullptr) {
+            continue;
+        }
+        list.emplace_back(behaviour);
     }
-    return hasReceivers;
+}
+}  // namespace
+
+const std::shared_ptr<const Hearers::List>& Hearers::Of(const Collider& collider) {
+    const SceneObject& own = collider.sceneObject();
+    const Rigidbody* body = collider.attachedRigidbody();
+    const SceneObject* bodyObject = body != nullptr && &body->sceneObject() != &own ? &body->sceneObject() : nullptr;
+    const int bodyNow = bodyObject != nullptr ? static_cast<const Object*>(body)->GetInstanceID() : 0;
+    if (list && own.componentsVersion() == ownVersion && bodyNow == bodyId &&
+        (bodyObject == nullptr || bodyObject->componentsVersion() == bodyVersion)) {
+        return list;
+    }
+    auto fresh = std::make_shared<List>();
+    AppendHearers(own, *fresh);
+    if (bodyObject != nullptr) AppendHearers(*bodyObject, *fresh);
+    ownVersion = own.componentsVersion();
+    bodyVersion = bodyObject != nullptr ? bodyObject->componentsVersion() : 0;
+    bodyId = bodyNow;
+    allAwake = false;
+    list = std::move(fresh);
+    return list;
 }
 
 PhysicsWorld& PhysicsWorld::Get() {

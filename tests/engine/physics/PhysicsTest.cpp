@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/Primitives.h"
 #include "engine/testing/TestRuntime.h"
 
@@ -353,6 +354,38 @@ TEST_F(PhysicsTest, DisablingAColliderEndsItsContactsWhileDestroyingEndsThemSile
     DestroyImmediate(&mover->sceneObject());
     Step(2);
     EXPECT_TRUE(log->Take().empty());
+}
+
+// Who hears a collider's contacts is remembered between steps; any change to the components
+// of its object or its body's object is seen at the next event, even one that keeps the count
+// of components (a plain component swapped for a listener).
+TEST_F(PhysicsTest, ContactListenersFollowComponentChangesMidContact) {
+    BoxCollider* zone = Box("Zone", {0, 0, 0}, {2, 2, 2});
+    zone->isTrigger(true);
+    auto* filler = zone->sceneObject().AddComponent<MeshFilter>();
+    SceneObject* cart = SceneObject::Create("Cart");
+    cart->transform().position({0.5f, 0, 0});
+    cart->AddComponent<Rigidbody>()->isKinematic(true);
+    SceneObject* bumper = SceneObject::Create("Bumper");
+    bumper->SetParent(cart);
+    bumper->transform().localPosition({0, 0, 0.2f});
+    bumper->AddComponent<BoxCollider>();
+    Step(2);  // touching, and nobody listens
+
+    DestroyImmediate(filler);
+    auto* zoneLog = zone->sceneObject().AddComponent<ContactLog>();
+    auto* cartLog = cart->AddComponent<ContactLog>();
+    cart->transform().position({6, 0, 0});
+    Step();
+    EXPECT_EQ(zoneLog->Take(), (std::vector<std::string>{"TriggerExit:Bumper"}));
+    EXPECT_EQ(cartLog->Take(), (std::vector<std::string>{"TriggerExit:Zone"}));
+
+    DestroyImmediate(zoneLog);
+    auto* lateLog = zone->sceneObject().AddComponent<ContactLog>();
+    DestroyImmediate(cartLog);
+    cart->transform().position({0.5f, 0, 0});
+    Step();
+    EXPECT_EQ(lateLog->Take(), (std::vector<std::string>{"TriggerEnter:Bumper"}));
 }
 
 TEST_F(PhysicsTest, FallingBoxCollidesWithTheFloorAndRestsOnIt) {
