@@ -23,6 +23,9 @@ struct RectTransformFields {
 
 ISLE_REGISTER_TYPE(RectTransform, "engine.RectTransform") { RectTransformFields::Describe(type); }
 
+RectTransform::RectTransform() = default;
+RectTransform::~RectTransform() = default;
+
 RectTransform* RectTransform::parentRect() const { return dynamic_cast<RectTransform*>(parent()); }
 
 Rect RectTransform::ParentRectangle() const {

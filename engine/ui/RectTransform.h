@@ -10,6 +10,7 @@
 // A parent without a rectangle counts as a zero-sized rectangle at its origin.
 
 #include <array>
+#include <memory>
 
 #include "engine/core/Transform.h"
 #include "engine/math/Rect.h"
@@ -17,8 +18,13 @@
 
 namespace engine {
 
+struct CanvasChainMemo;
+
 class RectTransform final : public Transform {
 public:
+    RectTransform();
+    ~RectTransform() override;
+
     enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
@@ -68,6 +74,7 @@ protected:
 
 private:
     friend struct RectTransformFields;
+    friend class UIChanges;
     [[nodiscard]] Rect ParentRectangle() const;
     [[nodiscard]] Vector2 AnchorReference(const Rect& parent) const;
     /// Moves the local position to where the anchors put the pivot.
@@ -82,6 +89,7 @@ private:
     Vector2 _sizeDelta{100.0f, 100.0f};
     Vector2 _pivot{0.5f, 0.5f};
     bool _placing = false;
+    mutable std::unique_ptr<CanvasChainMemo> _canvases;  // the canvases above, for change reports
 };
 
 }  // namespace engine
