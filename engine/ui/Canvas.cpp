@@ -92,6 +92,13 @@ void UIChanges::RectChanged(Transform& transform) {
     if (Canvas* root = RootCanvasOf(transform)) root->dirty = true;
 }
 
+void UIChanges::PoseChanged(Transform& transform) {
+    // A root canvas builds its geometry in its own space and draws it with its own pose, so
+    // moving, turning or scaling the root itself (a bubble facing the camera) keeps it.
+    Canvas* root = RootCanvasOf(transform);
+    if (root != nullptr && &root->transform() != &transform) root->dirty = true;
+}
+
 void UIChanges::GraphicChanged(Transform& transform) { RectChanged(transform); }
 
 // [SECTION] Canvas ---------------------------------------------------------------------
@@ -145,6 +152,8 @@ void Canvas::overrideSorting(bool value) {
 void Canvas::scaleFactor(float value) {
     if (value <= 0.0f || value == _scaleFactor) return;
     _scaleFactor = value;
+    // Text lays out at the scaled pixel size; the root's new scale alone would not say so.
+    UIChanges::RectChanged(transform());
     DriveRootRect();
 }
 

@@ -89,6 +89,12 @@ private:
     Vector2 _sizeDelta{100.0f, 100.0f};
     Vector2 _pivot{0.5f, 0.5f};
     bool _placing = false;
+    // The local pose last reported to the canvas: setting the same pose again (a value eased
+    // to its end and written every frame) leaves the canvas as it is.
+    bool _poseReported = false;
+    Vector3 _reportedPosition;
+    Quaternion _reportedRotation;
+    Vector3 _reportedScale;
     mutable std::unique_ptr<CanvasChainMemo> _canvases;  // the canvases above, for change reports
 };
 

@@ -17,6 +17,9 @@ class UIChanges {
 public:
     /// A rectangle resized or moved inside its canvas: the canvas above it rebuilds its geometry.
     static void RectChanged(Transform& transform);
+    /// A transform's own position, rotation or scale changed. The same as RectChanged, except
+    /// for the root canvas's own transform: its canvas keeps its geometry in its own space.
+    static void PoseChanged(Transform& transform);
     /// A graphic's look changed: the same, for the canvas above `transform`.
     static void GraphicChanged(Transform& transform);
     /// The root canvas above `transform` (itself included); null when there is none.

@@ -239,3 +239,48 @@ TEST(Canvas, ANestedCanvasIsARootOnlyWhileNoEnabledCanvasIsAboveIt) {
         EXPECT_EQ(inner, image->canvas()) << step.change;
     }
 }
+
+TEST(Canvas, MovingARootCanvasKeepsItsGeometryAndDrawsItWhereItNowIs) {
+    engine::testing::TestRuntime runtime;
+    Canvas* canvas = MakeCanvas("World");
+    canvas->renderMode(RenderMode::WorldSpace);
+    SceneObject* cameraObject = SceneObject::Create("Camera");
+    cameraObject->AddComponent<Camera>();
+    cameraObject->transform().position({0, 0, -50});
+    RectOf(&canvas->sceneObject()).sizeDelta({100, 100});
+    RectTransform& image = RectOf(MakeUi("Image", canvas->transform(), {10, 20}, {30, 40}));
+    image.sceneObject().AddComponent<Image>();
+    runtime.StepFrames(1);
+    const int before = CanvasSystem::rebuildCount();
+    const Bounds drawn = RenderDevice::lastFrameDraws().at(0).meshBounds;
+    // A root scaled to nothing (a hidden bubble) and back, turned and moved: its own space is
+    // unchanged, so nothing is rebuilt and the geometry stays what it was.
+    Transform& root = canvas->transform();
+    root.localScale(Vector3::zero());
+    runtime.StepFrames(1);
+    root.localScale({0.5f, 0.5f, 0.5f});
+    root.rotation(Quaternion::Euler(0, 30, 0));
+    root.position({1, 2, 3});
+    runtime.StepFrames(1);
+    EXPECT_EQ(before, CanvasSystem::rebuildCount());
+    ASSERT_EQ(1u, RenderDevice::lastFrameDraws().size());
+    EXPECT_EQ(drawn.center(), RenderDevice::lastFrameDraws()[0].meshBounds.center());
+    EXPECT_EQ(drawn.size(), RenderDevice::lastFrameDraws()[0].meshBounds.size());
+    EXPECT_EQ(root.localToWorldMatrix(), RenderDevice::lastFrameDraws()[0].firstMatrix);
+    // Moving what is inside the root still rebuilds.
+    image.anchoredPosition({0, 0});
+    runtime.StepFrames(1);
+    EXPECT_EQ(before + 1, CanvasSystem::rebuildCount());
+    // Writing the pose it already has (a value eased to its end, every frame) changes nothing.
+    image.localScale(image.localScale());
+    image.localRotation(image.localRotation());
+    runtime.StepFrames(1);
+    EXPECT_EQ(before + 1, CanvasSystem::rebuildCount());
+    // As does a new scale factor, which text lays out by.
+    canvas->scaleFactor(2.0f);
+    runtime.StepFrames(1);
+    EXPECT_EQ(before + 2, CanvasSystem::rebuildCount());
+    image.localScale({2, 2, 2});
+    runtime.StepFrames(1);
+    EXPECT_EQ(before + 3, CanvasSystem::rebuildCount());
+}
