@@ -14,9 +14,9 @@
 #include "engine/math/Ray.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/RectTransform.h"
 #include "game/characters/Player.h"
 #include "game/world/CoinExplosion.h"
 #include "game/world/ScreenLayerDynamicGroups.h"
@@ -36,7 +36,7 @@ protected:
         burst->GetComponent<CoinExplosion>()->Burst(400.0, 10, scale);
     }
 
-    // The screen point of the first icon to take off; an overlay canvas places it in screen pixels.
+    // The first icon to take off; on the overlay canvas its position is its screen point.
     engine::SceneObject* FirstIcon() {
         for (int frame = 0; frame < 120; ++frame) {
             Frames(1);
