@@ -18,6 +18,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/device/Screen.h"
+#include "engine/math/Random.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/prefs/Prefs.h"
 #include "services/SaveDataFacade.h"
@@ -25,6 +26,7 @@
 #include "game/world/CurrencyController.h"
 #include "game/world/LevelChunk.h"
 #include "game/world/LevelController.h"
+#include "game/world/QuestLine.h"
 
 namespace {
 constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
@@ -112,6 +114,8 @@ int RunHeadless(const Options& options) {
     engine::Time::SetClock([&clock] { return clock; });
     int matches = 0;
     MatchArea::_OnMatch.Add([&matches] { ++matches; });
+    // Before the scene loads, so even the draws its objects make when they wake repeat.
+    if (script && script->seed()) engine::Random::InitState(*script->seed());
     if (!LoadFirstScene()) return 1;
 
     // The first frame starts the clocks and advances nothing, so --seconds runs one frame more
@@ -137,10 +141,13 @@ int RunHeadless(const Options& options) {
     for (const auto& chunk : LevelController::_levelChunks) {
         if (chunk && chunk->_pIsUnLocked()) ++tiles;
     }
+    // Each line's quest number counts the quests handed in so far, the saved ones included.
+    int quests = 0;
+    for (Quests::QuestLine* line : engine::FindObjectsOfType<Quests::QuestLine>()) quests += line->GetQuestNumber();
     engine::Runtime::Shutdown();
     std::printf("isleclub: %ld frames, %.2f s simulated, scene %s, %zu objects\n", ran, simulated, scene.c_str(), objects);
     if (script) {
-        std::printf("isleclub: money %.0f, tiles %d, matches %d, level %d\n", money, tiles, matches, level);
+        std::printf("isleclub: money %.0f, tiles %d, matches %d, level %d, quests %d\n", money, tiles, matches, level, quests);
     }
     return 0;
 }

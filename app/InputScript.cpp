@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <utility>
 
@@ -81,6 +82,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     double cursor = 0.0;       // when the next command starts
     double lastStart = 0.0;    // when the previous command started
     bool together = false;
+    bool timed = false;        // a timed command has been read
     for (int number = 1; std::getline(lines, line); ++number) {
         if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::istringstream in(line);
@@ -104,6 +106,18 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             }
             return true;
         };
+        if (verb == "seed") {
+            if (!wants(1, "seed NUMBER")) return std::nullopt;
+            const double seed = numbers[0];
+            if (seed != std::floor(seed) || seed < std::numeric_limits<int>::min() || seed > std::numeric_limits<int>::max()) {
+                return fail("a seed is a whole number from -2147483648 to 2147483647");
+            }
+            if (script._seed) return fail("a script has one seed");
+            if (timed || together) return fail("the seed comes before the first timed command");
+            script._seed = static_cast<int>(seed);
+            continue;
+        }
+        timed = true;
         if (verb == "together") {
             if (words.size() != 1) return fail("\"together\" takes nothing after it");
             together = true;

@@ -8,15 +8,20 @@
 //     wait 2                      do nothing for 2 s
 //     drag 270 700 270 400 3.5    finger down at the first point, slide to the second over
 //                                 0.2 s, hold there until 3.5 s have passed, lift
-//     tap 100 200                 finger down and up on the next frame
+//     tap 100 200                 finger down, and up 0.05 s (three frames) later
 //     touch 2 270 480 1.5         finger 2 down at a point for 1.5 s (fingers 0 to 9, so
 //                                 several touches can overlap: see "together")
 //     key F12                     press and release a key on the next frame
 //     hold W 1.5                  hold a key for 1.5 s
 //     together                    the next command starts with the one before it instead
 //                                 of after it
+//     seed 7                      start the engine's random numbers from 7 before the game
+//                                 loads; only before the first timed command, at most once
 //
 // Each command starts when the one before it ends (a drag, touch or hold takes its time).
+// Headless runs are repeatable: simulated time and the random numbers' fixed starting seed
+// make guests arrive, sit and match the same way on every run, so a script written against
+// one run replays it. A seed line picks another of those repeatable runs.
 
 #include <optional>
 #include <string>
@@ -40,6 +45,8 @@ public:
     [[nodiscard]] bool finished() const { return _next >= _events.size(); }
     /// When the last command ends, in simulated seconds.
     [[nodiscard]] double length() const { return _length; }
+    /// The seed the script asks the random numbers to start from, if it names one.
+    [[nodiscard]] std::optional<int> seed() const { return _seed; }
 
 private:
     enum class Kind { TouchBegin, TouchMove, TouchEnd, KeyDown, KeyUp };
@@ -57,6 +64,7 @@ private:
     std::vector<Event> _events;  ///< Sorted by time once parsed.
     std::size_t _next = 0;
     double _length = 0.0;
+    std::optional<int> _seed;
 };
 
 /// The key named as in the engine's key codes ("F12", "Escape", "Space", "W", "UpArrow").

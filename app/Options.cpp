@@ -70,7 +70,7 @@ const char* UsageText() {
            "  --frames N     with --headless: run N frames of 1/60 s\n"
            "  --script FILE  with --headless: play the touches, drags and keys of FILE on simulated\n"
            "                 time (at least as long as the script lasts), then print money, tiles,\n"
-           "                 matches and level\n"
+           "                 matches, level and quests handed in\n"
            "  --check-content  load every scene, template and asset, print each problem with its\n"
            "                 file and place, then their count; exits 1 when there is any\n"
            "  --data-dir DIR keep the player's progress in DIR instead of ~/.local/share/isleclub\n"

@@ -92,7 +92,9 @@ engine::SceneObject* RewardBurstMotion::MakeIcon(const std::shared_ptr<engine::S
                                                  const engine::Vector3& point) {
     engine::SceneObject* icon = engine::SceneObject::CreateWith<engine::RectTransform>("ItemCollectEffect");
     if (engine::Transform* parent = IconParent()) icon->transform().SetParent(parent, false);
-    icon->AddComponent<engine::Image>()->sprite(sprite);
+    auto* image = icon->AddComponent<engine::Image>();
+    image->sprite(sprite);
+    image->raycastTarget(false);  // a picture only: a finger coming down on it belongs to the joystick below
     icon->transform().localScale(engine::Vector3::one() * scale);
     icon->transform().position(point);
     return icon;
