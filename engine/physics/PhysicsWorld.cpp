@@ -192,12 +192,16 @@ void PhysicsWorld::RemoveFromWorld(btCollisionObject& object) {
 
 void PhysicsWorld::AddFree(ColliderBinding& binding) {
     AddToWorld(*binding.object);
+    binding.concave = binding.object->getCollisionShape()->isConcave();
+    if (binding.concave) ++_meshShapes;
     binding.listIndex = _free.size();
     _free.push_back(&binding);
 }
 
 void PhysicsWorld::RemoveFree(ColliderBinding& binding) {
     _world->removeCollisionObject(binding.object.get());
+    if (binding.concave) --_meshShapes;
+    binding.concave = false;
     const std::size_t i = binding.listIndex;
     if (i < _free.size() && _free[i] == &binding) {
         _free[i] = _free.back();

@@ -107,6 +107,7 @@ struct ColliderBinding {
     std::uint32_t seenPose = 0;   ///< the transform's world pose version at the last sync (0: none)
     bool followsBody = false;     ///< a trigger riding on a rigid body
     bool reportsGeometry = false; ///< a static solid collider (the navigation's source)
+    bool concave = false;         ///< a mesh shape, as it was when it joined the world
     int id = 0;                   ///< the collider's instance id, kept here for the contact pass
     Hearers hearers;
     /// Whether this collider's contacts have listeners, as of step `heardStep`.
@@ -167,6 +168,8 @@ public:
 
     [[nodiscard]] const std::vector<BodyBinding*>& bodies() const { return _bodies; }
     [[nodiscard]] const std::vector<ColliderBinding*>& freeColliders() const { return _free; }
+    /// True while a free collider with a mesh shape is in the world.
+    [[nodiscard]] bool hasMeshShapes() const { return _meshShapes > 0; }
 
     /// Resolves the collider a Bullet object (and compound child) stands for.
     static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
@@ -197,6 +200,7 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> _world;
     std::vector<ColliderBinding*> _free;
     std::vector<BodyBinding*> _bodies;
+    std::size_t _meshShapes = 0;
     EventToken _hook = 0;
 };
 

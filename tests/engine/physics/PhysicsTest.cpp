@@ -328,6 +328,27 @@ TEST_F(PhysicsTest, TriggerPairEndsAtTheStepTheShapesPart) {
     EXPECT_TRUE(log->Take().empty());
 }
 
+// A trigger riding a body over a mesh floor shrinks clear of it: the pair ends at the next step,
+// though the mesh's triangles are tested by Bullet's own algorithm, which keeps points.
+TEST_F(PhysicsTest, ATriggerShrinkingOffAMeshEndsItsContact) {
+    SceneObject* ground = SceneObject::Create("Floor");
+    ground->AddComponent<MeshCollider>()->sharedMesh(Primitives::GetMesh(PrimitiveType::Plane));
+    SceneObject* ball = SceneObject::Create("Ball");
+    ball->transform().position({1, 0.7f, 1});
+    ball->AddComponent<SphereCollider>()->isTrigger(true);  // radius 0.5
+    ball->AddComponent<Rigidbody>()->isKinematic(true);
+    auto* log = ball->AddComponent<ContactLog>();
+    ball->transform().localScale({2, 2, 2});
+    Step();
+    EXPECT_EQ(log->Take(), (std::vector<std::string>{"TriggerEnter:Floor"}));
+    ball->transform().localScale({1.6f, 1.6f, 1.6f});
+    Step();
+    EXPECT_EQ(log->Take(), (std::vector<std::string>{"TriggerStay:Floor"}));
+    ball->transform().localScale({1, 1, 1});
+    Step();
+    EXPECT_EQ(log->Take(), (std::vector<std::string>{"TriggerExit:Floor"}));
+}
+
 TEST_F(PhysicsTest, StaticCollidersInsideATriggerReportNothing) {
     BoxCollider* zone = Box("Zone", {0, 0, 0}, {2, 2, 2});
     zone->isTrigger(true);
