@@ -31,8 +31,6 @@ void Behaviour::enabled(bool value) {
     }
 }
 
-bool Behaviour::isActiveAndEnabled() const { return _enabled && HasAwoken() && sceneObject().activeInHierarchy(); }
-
 Coroutine Behaviour::StartCoroutine(Routine routine) {
     if (!routine.IsValid()) return {};
     if (!isActiveAndEnabled() || IsDestroyPending()) {
@@ -62,7 +60,7 @@ bool Behaviour::IsInvoking() const { return Invoker::IsInvoking(*this, {}); }
 bool Behaviour::IsInvoking(std::string_view methodName) const { return Invoker::IsInvoking(*this, methodName); }
 
 void StartRoutineForCall(Object* instance, Routine routine) {
-    auto* behaviour = dynamic_cast<Behaviour*>(instance);
+    auto* behaviour = ObjectCast<Behaviour>(instance);
     if (behaviour == nullptr) {
         Log::Error("A routine method called by name must belong to a behaviour");
         return;

@@ -32,7 +32,7 @@ public:
     /// also stops the behaviour's routines.
     void enabled(bool value);
     /// Enabled, awake and on an object that is active in hierarchy.
-    [[nodiscard]] bool isActiveAndEnabled() const;
+    [[nodiscard]] inline bool isActiveAndEnabled() const;
 
     // Lifecycle, in the order the engine calls them. All are optional.
     virtual void Awake() {}
@@ -94,3 +94,6 @@ private:
 };
 
 }  // namespace engine
+
+// isActiveAndEnabled reads the scene object, so it is defined with SceneObject.
+#include "engine/core/SceneObject.h"

@@ -4,7 +4,6 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return _owner->transform(); }
 const std::string& Component::name() const { return _owner->name(); }
 void Component::name(std::string_view value) { _owner->name(value); }
 const std::string& Component::tag() const { return _owner->tag(); }

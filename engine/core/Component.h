@@ -2,6 +2,7 @@
 // A part attached to a scene object. Components are created by SceneObject::AddComponent or
 // from scene data by registered type name, and are owned by their scene object.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@ namespace engine {
 
 class SceneObject;
 class Transform;
+namespace detail {
+class ComponentsByClass;
+}  // namespace detail
 
 class Component : public Object {
 public:
@@ -18,7 +22,7 @@ public:
 
     /// The scene object this component is attached to.
     [[nodiscard]] SceneObject& sceneObject() const { return *_owner; }
-    [[nodiscard]] Transform& transform() const;
+    [[nodiscard]] inline Transform& transform() const;
 
     [[nodiscard]] const std::string& name() const override;
     void name(std::string_view value) override;
@@ -44,8 +48,14 @@ protected:
 private:
     friend class SceneObject;
     friend class ObjectLifecycle;
+    friend class detail::ComponentsByClass;
     SceneObject* _owner = nullptr;
     bool _awoken = false;
+    std::uint32_t _indexSlot = 0;  // its place in ComponentsByClass's list for its class
 };
 
 }  // namespace engine
+
+// The inline members that read the scene object (transform()) are defined with SceneObject,
+// which Behaviour.h brings in once Behaviour is complete.
+#include "engine/core/Behaviour.h"

@@ -57,8 +57,8 @@ Component* CopyComponent(const Component& component, SceneObject& copy) {
         return nullptr;
     }
     Component* added = copy.AddComponent(*type);  // a transform subclass replaces the copy's transform
-    auto* from = dynamic_cast<const Behaviour*>(&component);
-    auto* to = dynamic_cast<Behaviour*>(added);
+    auto* from = ObjectCast<const Behaviour>(&component);
+    auto* to = ObjectCast<Behaviour>(added);
     if (from != nullptr && to != nullptr) to->enabled(from->enabled());
     return added;
 }

@@ -4,6 +4,7 @@
 #include <exception>
 #include <queue>
 
+#include "engine/core/ComponentsByClass.h"
 #include "engine/core/Invoker.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
@@ -171,7 +172,7 @@ LifecycleState& State() {
 void ObjectLifecycle::AwakeComponent(Component& component) {
     if (component._awoken) return;
     component._awoken = true;
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* behaviour = ObjectCast<Behaviour>(&component)) {
         Guarded(component, "Awake", [&] { behaviour->Awake(); });
     }
 }
@@ -180,7 +181,7 @@ void ObjectLifecycle::AwakeAndEnable(Component& component) {
     Ref<Component> ref(&component);
     AwakeComponent(component);
     if (!ref || !component.sceneObject().activeInHierarchy()) return;
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component); behaviour != nullptr && behaviour->enabled()) {
+    if (auto* behaviour = ObjectCast<Behaviour>(&component); behaviour != nullptr && behaviour->enabled()) {
         ObjectLifecycle::Enable(*behaviour);
     }
 }
@@ -215,7 +216,7 @@ void ObjectLifecycle::OnHierarchyActiveChanged(SceneObject& object, bool active)
     // the whole subtree, so this one stops.
     auto settled = [&] { return !self || object._activeInHierarchy != active; };
     std::vector<Ref<Component>> components;
-    for (auto& c : object._components) components.emplace_back(c.get());
+    for (auto& entry : object._components) components.emplace_back(entry.component.get());
     for (auto& ref : components) {
         if (settled()) return;
         Component* component = ref.get();
@@ -226,7 +227,7 @@ void ObjectLifecycle::OnHierarchyActiveChanged(SceneObject& object, bool active)
                 continue;
             }
             AwakeAndEnable(*component);
-        } else if (auto* behaviour = dynamic_cast<Behaviour*>(component)) {
+        } else if (auto* behaviour = ObjectCast<Behaviour>(component)) {
             Disable(*behaviour);
         }
     }
@@ -283,7 +284,7 @@ void ObjectLifecycle::RunPendingStarts() {
 // [SECTION] Destruction ------------------------------------------------------------------
 
 void ObjectLifecycle::TearDownComponent(Component& component) {
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* behaviour = ObjectCast<Behaviour>(&component)) {
         ObjectLifecycle::Disable(*behaviour);
         RoutineScheduler::StopAll(*behaviour);
         if (component._awoken) Guarded(component, "OnDestroy", [&] { behaviour->OnDestroy(); });
@@ -305,7 +306,7 @@ void ObjectLifecycle::TearDownObject(SceneObject& object) {
     // torn down with it (nothing is removed meanwhile: DestroyNow ignores a dying subtree).
     TearDownChildren(object);
     for (std::size_t i = 0; i < object._components.size(); ++i) {
-        Component* component = object._components[i].get();
+        Component* component = object._components[i].component.get();
         if (!component->IsAlive()) continue;
         TearDownComponent(*component);
         component->MarkDestroyed();
@@ -320,8 +321,8 @@ bool ObjectLifecycle::IsBeingDestroyed(const Object& object) {
     if (destroying.empty()) return false;
     auto listed = [&](const Object* o) { return std::find(destroying.begin(), destroying.end(), o) != destroying.end(); };
     if (listed(&object)) return true;
-    const SceneObject* owner = dynamic_cast<const SceneObject*>(&object);
-    if (auto* component = dynamic_cast<const Component*>(&object)) owner = &component->sceneObject();
+    const SceneObject* owner = ObjectCast<const SceneObject>(&object);
+    if (auto* component = ObjectCast<const Component>(&object)) owner = &component->sceneObject();
     for (; owner != nullptr; owner = owner->parent()) {
         if (listed(owner)) return true;
     }
@@ -351,7 +352,7 @@ void ObjectLifecycle::DestroyNow(Object& object) {
         explicit Mark(const Object& o) { State().destroying.push_back(&o); }
         ~Mark() { State().destroying.pop_back(); }
     } mark(object);
-    if (auto* sceneObject = dynamic_cast<SceneObject*>(&object)) {
+    if (auto* sceneObject = ObjectCast<SceneObject>(&object)) {
         TearDownObject(*sceneObject);
         std::unique_ptr<SceneObject> owned;
         auto& siblings = sceneObject->_parent != nullptr ? sceneObject->_parent->_children : sceneObject->_scene->_roots;
@@ -362,7 +363,7 @@ void ObjectLifecycle::DestroyNow(Object& object) {
         }
         return;  // `owned` deletes the object and its subtree here
     }
-    if (auto* component = dynamic_cast<Component*>(&object)) {
+    if (auto* component = ObjectCast<Component>(&object)) {
         SceneObject& owner = component->sceneObject();
         if (component == &owner.transform()) {
             Log::Error("Can't destroy the transform of '" + owner.name() + "'; destroy the scene object instead");
@@ -372,8 +373,14 @@ void ObjectLifecycle::DestroyNow(Object& object) {
         component->MarkDestroyed();
         ++owner._componentsVersion;
         auto& list = owner._components;
-        auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == component; });
-        if (it != list.end()) list.erase(it);
+        auto it = std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry.component.get() == component; });
+        if (it != list.end()) {
+            // Out of the list (and the index) before it is freed, so neither holds a component
+            // being freed.
+            detail::ComponentsByClass::Remove(*component, it->vtable);
+            std::unique_ptr<Component> owned = std::move(it->component);
+            list.erase(it);
+        }
         return;
     }
     // Other engine objects (data assets) are owned elsewhere; they only stop counting as alive.

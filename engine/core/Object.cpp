@@ -8,10 +8,7 @@ namespace engine {
 
 namespace {
 // Slot 0 is never used so a zero handle always means "none".
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
+using Slot = detail::ObjectSlot;
 
 struct ObjectTable {
     std::vector<Slot> slots{1};
@@ -38,6 +35,7 @@ Object::Object() {
     } else {
         index = static_cast<std::uint32_t>(table.slots.size());
         table.slots.emplace_back();
+        detail::g_objectSlots = {table.slots.data(), static_cast<std::uint32_t>(table.slots.size())};
     }
     table.slots[index].object = this;
     _handle = {index, table.slots[index].generation};
@@ -54,13 +52,6 @@ Object::~Object() {
 }
 
 const TypeInfo* Object::GetTypeInfo() const { return TypeRegistry::FindByDynamicType(*this); }
-
-Object* Object::Resolve(ObjectHandle handle) {
-    ObjectTable& table = Table();
-    if (handle.index == 0 || handle.index >= table.slots.size()) return nullptr;
-    const Slot& slot = table.slots[handle.index];
-    return slot.generation == handle.generation ? slot.object : nullptr;
-}
 
 std::size_t Object::LiveCount() { return Table().live; }
 

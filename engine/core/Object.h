@@ -8,8 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ObjectCast.h"
+
 namespace engine {
 
+class Object;
 class TypeInfo;
 
 /// A handle slot: index into the engine's object table plus the generation it was issued with.
@@ -17,6 +20,21 @@ struct ObjectHandle {
     std::uint32_t index = 0;       ///< 0 means "no object".
     std::uint32_t generation = 0;  ///< Bumped every time the slot is freed.
 };
+
+namespace detail {
+/// One slot of the object table: its object (null while free) and the generation handles to it carry.
+struct ObjectSlot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+/// The object table's slots as Object::Resolve reads them, inline: every Ref read resolves a
+/// handle. Object.cpp keeps it up to date as the table grows; empty until the first object.
+struct ObjectSlotView {
+    const ObjectSlot* slots;
+    std::uint32_t count;
+};
+inline ObjectSlotView g_objectSlots{nullptr, 0};
+}  // namespace detail
 
 /// Something with a name, a unique instance id and a liveness flag that handles can test.
 class Object {
@@ -43,7 +61,13 @@ public:
     [[nodiscard]] virtual const TypeInfo* GetTypeInfo() const;
 
     /// Looks an object up by handle; null when the slot was freed or reissued.
-    [[nodiscard]] static Object* Resolve(ObjectHandle handle);
+    [[nodiscard]] static Object* Resolve(ObjectHandle handle) {
+        const detail::ObjectSlotView view = detail::g_objectSlots;
+        // Slot 0 is never issued: it holds no object, so the empty handle resolves to null.
+        if (handle.index >= view.count) return nullptr;
+        const detail::ObjectSlot& slot = view.slots[handle.index];
+        return slot.generation == handle.generation ? slot.object : nullptr;
+    }
 
     /// Number of live objects (for the headless summary and benches).
     [[nodiscard]] static std::size_t LiveCount();
@@ -56,7 +80,7 @@ public:
     [[nodiscard]] static std::vector<T*> FindObjectsOfTypeAll() {
         std::vector<T*> found;
         ForEachLive([&found](Object& object) {
-            if (T* t = dynamic_cast<T*>(&object)) found.push_back(t);
+            if (T* t = ObjectCast<T>(&object)) found.push_back(t);
         });
         return found;
     }

@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "engine/core/Object.h"
+#include "engine/core/ObjectCast.h"
 #include "engine/core/RefCheck.h"
 
 namespace engine {
@@ -52,7 +53,7 @@ private:
 /// A Ref<U> to the same object when it is a U, else a null Ref.
 template <typename U, typename T>
 [[nodiscard]] Ref<U> RefCast(const Ref<T>& ref) {
-    return Ref<U>(dynamic_cast<U*>(ref.get()));
+    return Ref<U>(ObjectCast<U>(ref.get()));
 }
 
 }  // namespace engine

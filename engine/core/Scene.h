@@ -11,6 +11,9 @@
 namespace engine {
 
 class SceneObject;
+namespace detail {
+struct SceneWalk;
+}  // namespace detail
 
 class Scene {
 public:
@@ -34,6 +37,7 @@ private:
     friend class SceneObject;
     friend class SceneRegistry;
     friend class ObjectLifecycle;
+    friend struct detail::SceneWalk;
     std::string _name;
     std::string _path;
     int _buildIndex;

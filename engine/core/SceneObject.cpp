@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ComponentsByClass.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -17,7 +18,13 @@ SceneObject::~SceneObject() {
     // Children first, then components in reverse attachment order; the lifecycle has
     // already run their callbacks.
     _children.clear();
-    while (!_components.empty()) _components.pop_back();
+    while (!_components.empty()) {
+        // Out of the list (and the index) before it is freed, so neither holds a component
+        // being freed.
+        detail::ComponentsByClass::Remove(*_components.back().component, _components.back().vtable);
+        std::unique_ptr<Component> last = std::move(_components.back().component);
+        _components.pop_back();
+    }
 }
 
 SceneObject* SceneObject::Create(std::string_view name) {
@@ -29,7 +36,8 @@ SceneObject* SceneObject::Create(std::string_view name) {
     auto transform = std::make_unique<Transform>();
     transform->_owner = raw;
     raw->_transform = transform.get();
-    raw->_components.push_back(std::move(transform));
+    raw->_components.push_back(Entry(std::move(transform)));
+    detail::ComponentsByClass::Add(*raw->_transform, raw->_components.back().vtable);
     scene->_roots.push_back(std::move(object));
     return raw;
 }
@@ -41,18 +49,25 @@ Component* SceneObject::AddComponent(const TypeInfo& type) {
 }
 
 Component* SceneObject::GetComponent(const TypeInfo& type) const {
-    for (const auto& component : _components) {
-        const TypeInfo* info = component->GetTypeInfo();
-        if (info != nullptr && info->Is(&type) && component->IsAlive()) return component.get();
+    for (const auto& entry : _components) {
+        const TypeInfo* info = entry.component->GetTypeInfo();
+        if (info != nullptr && info->Is(&type) && entry.component->IsAlive()) return entry.component.get();
     }
     return nullptr;
+}
+
+std::int32_t SceneObject::PlaceOf(const Component& component) const {
+    for (std::size_t i = 0; i < _components.size(); ++i) {
+        if (_components[i].component.get() == &component) return static_cast<std::int32_t>(i);
+    }
+    return -1;
 }
 
 std::vector<Component*> SceneObject::components() const {
     std::vector<Component*> result;
     result.reserve(_components.size());
-    for (const auto& component : _components) {
-        if (component->IsAlive()) result.push_back(component.get());
+    for (const auto& entry : _components) {
+        if (entry.component->IsAlive()) result.push_back(entry.component.get());
     }
     return result;
 }
@@ -60,8 +75,9 @@ std::vector<Component*> SceneObject::components() const {
 void SceneObject::Attach(std::unique_ptr<Component> component, std::uint8_t callbackMask) {
     Component* raw = component.get();
     raw->_owner = this;
-    if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) behaviour->_callbackMask = callbackMask;
-    _components.push_back(std::move(component));
+    if (auto* behaviour = ObjectCast<Behaviour>(raw)) behaviour->_callbackMask = callbackMask;
+    _components.push_back(Entry(std::move(component)));
+    detail::ComponentsByClass::Add(*raw, _components.back().vtable);
     ++_componentsVersion;
     ObjectLifecycle::OnAttached(*raw);
 }
@@ -73,7 +89,14 @@ void SceneObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
     transform->_localRotation = old->_localRotation;
     transform->_localScale = old->_localScale;
     _transform = transform.get();
-    _components[0] = std::move(transform);  // the transform is always the first component
+    {
+        // The transform is always the first component. The old one is freed once it is out
+        // of the list.
+        detail::ComponentsByClass::Remove(*_components[0].component, _components[0].vtable);
+        std::unique_ptr<Component> replaced = std::move(_components[0].component);
+        _components[0] = Entry(std::move(transform));
+        detail::ComponentsByClass::Add(*_transform, _components[0].vtable);
+    }
     ++_componentsVersion;
     _transform->ForceInvalidateWorld();      // children cached their world through the old one
     ObjectLifecycle::OnAttached(*_transform);
@@ -164,8 +187,8 @@ bool SceneObject::DeliverMessage(std::string_view methodName, const Variant& arg
     bool delivered = false;
     // Snapshot: a receiver may add or destroy components.
     std::vector<Ref<Component>> receivers;
-    for (const auto& component : _components) {
-        if (dynamic_cast<Behaviour*>(component.get()) != nullptr) receivers.emplace_back(component.get());
+    for (const auto& entry : _components) {
+        if (detail::CastByTable<Behaviour>(entry.component.get(), entry.vtable) != nullptr) receivers.emplace_back(entry.component.get());
     }
     for (const auto& ref : receivers) {
         Component* component = ref.get();
@@ -276,51 +299,111 @@ std::vector<SceneObject*> SceneObject::FindGameObjectsWithTag(std::string_view t
 }
 
 namespace detail {
-void CollectComponents(const SceneObject& root, bool includeInactive, const std::function<bool(Component*)>& visit) {
-    std::function<bool(const SceneObject&)> walk = [&](const SceneObject& object) {
-        if (!includeInactive && !object.activeInHierarchy()) return true;
-        for (Component* component : object.components()) {
-            if (!visit(component)) return false;
-        }
-        for (std::size_t i = 0; i < object.childCount(); ++i) {
-            if (!walk(*object.child(i))) return false;
-        }
-        return true;
-    };
-    walk(root);
-}
-
-namespace {
-// The searches by type walk every object, often every frame: plain recursion, and the
-// component list read in place (the only visitors are the searches, which change nothing).
-bool VisitComponents(SceneObject& object, bool includeInactive, const std::function<bool(Component*)>& visit,
-                     const std::vector<std::unique_ptr<Component>>& (*list)(const SceneObject&)) {
-    if (!object.IsAlive() || object.IsDestroyPending()) return true;
-    if (includeInactive || object.activeInHierarchy()) {
-        for (const auto& component : list(object)) {
-            if (!component->IsAlive() || component->IsDestroyPending()) continue;
-            if (!visit(component.get())) return false;
-        }
-    }
-    for (std::size_t i = 0; i < object.childCount(); ++i) {
-        if (!VisitComponents(*object.child(i), includeInactive, visit, list)) return false;
-    }
-    return true;
-}
-}  // namespace
-
-void CollectAllComponents(bool includeInactive, const std::function<bool(Component*)>& visit) {
-    auto list = [](const SceneObject& object) -> const std::vector<std::unique_ptr<Component>>& { return object._components; };
-    auto walkScene = [&](Scene* scene) {
-        for (SceneObject* root : scene->GetRootGameObjects()) {
-            if (!VisitComponents(*root, includeInactive, visit, list)) return false;
+void SceneWalk::Roots(bool (*visit)(void* context, const SceneObject& root), void* context) {
+    auto walkScene = [&](const Scene& scene) {
+        for (const auto& root : scene._roots) {
+            if (!visit(context, *root)) return false;
         }
         return true;
     };
     for (const auto& scene : SceneRegistry::loaded()) {
-        if (!walkScene(scene.get())) return;
+        if (!walkScene(*scene)) return;
     }
-    walkScene(SceneRegistry::keptScene());
+    walkScene(*SceneRegistry::keptScene());
+}
+
+namespace {
+// The index answers when at most one component in this many may match; above that, sorting
+// the matches into hierarchy order costs more than walking past everything.
+constexpr std::size_t kIndexShare = 16;
+
+std::int32_t PlaceIn(const std::vector<std::unique_ptr<SceneObject>>& list, const SceneObject* object) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].get() == object) return static_cast<std::int32_t>(i);
+    }
+    return -1;
+}
+
+// A component's place in the walk's order: the scene's rank, the root's place among the
+// scene's roots, each child's place among its siblings, then -1 and the component's place on
+// its object. Comparing places word by word gives the walk's order: an object's components
+// (the -1) come before its children (places from 0), and no place is the start of another.
+struct Placed {
+    Component* component;
+    std::uint32_t begin;
+    std::uint32_t end;
+};
+}  // namespace
+
+bool SceneWalk::FromClasses(bool includeInactive, bool first, bool (*accepts)(const void* vtable, Component& sample),
+                          std::vector<Component*>& out) {
+    // Scratch kept between searches; nothing here calls out to code that could search again.
+    static std::vector<Component*>& candidates = *new std::vector<Component*>;
+    static std::vector<std::int32_t>& words = *new std::vector<std::int32_t>;
+    static std::vector<Placed>& placed = *new std::vector<Placed>;
+    candidates.clear();
+    const std::size_t limit = ComponentsByClass::size() / kIndexShare;
+    for (const ComponentsByClass::Group& group : ComponentsByClass::groups()) {
+        if (group.members.empty() || !accepts(group.vtable, *group.members.front())) continue;
+        if (candidates.size() + group.members.size() > limit) return false;
+        candidates.insert(candidates.end(), group.members.begin(), group.members.end());
+    }
+
+    const auto& loaded = SceneRegistry::loaded();
+    const Scene* kept = SceneRegistry::keptScene();
+    auto rankOf = [&](const Scene* scene) -> std::int32_t {
+        for (std::size_t i = 0; i < loaded.size(); ++i) {
+            if (loaded[i].get() == scene) return static_cast<std::int32_t>(i);
+        }
+        return scene == kept ? static_cast<std::int32_t>(loaded.size()) : -1;
+    };
+    words.clear();
+    placed.clear();
+    for (Component* component : candidates) {
+        // What the walk passes over: components and objects that are going or gone (with an
+        // object, its subtree), components of inactive objects unless asked for, and objects
+        // outside the loaded and kept scenes.
+        if (!component->IsAlive() || component->IsDestroyPending()) continue;
+        const SceneObject& owner = component->sceneObject();
+        if (!includeInactive && !owner._activeInHierarchy) continue;
+        const auto begin = static_cast<std::uint32_t>(words.size());
+        words.push_back(owner.PlaceOf(*component));
+        words.push_back(-1);
+        const SceneObject* object = &owner;
+        bool reached = true;
+        for (;; object = object->_parent) {
+            if (!object->IsAlive() || object->IsDestroyPending()) {
+                reached = false;
+                break;
+            }
+            if (object->_parent == nullptr) break;
+            words.push_back(PlaceIn(object->_parent->_children, object));
+        }
+        const std::int32_t rank = reached ? rankOf(object->_scene) : -1;
+        const std::int32_t root = rank >= 0 ? PlaceIn(object->_scene->_roots, object) : -1;
+        if (root < 0) {
+            words.resize(begin);
+            continue;
+        }
+        words.push_back(root);
+        words.push_back(rank);
+        std::reverse(words.begin() + begin, words.end());
+        placed.push_back({component, begin, static_cast<std::uint32_t>(words.size())});
+    }
+
+    auto before = [](const Placed& a, const Placed& b) {
+        return std::lexicographical_compare(words.begin() + a.begin, words.begin() + a.end, words.begin() + b.begin,
+                                            words.begin() + b.end);
+    };
+    out.clear();
+    if (first) {
+        if (!placed.empty()) out.push_back(std::min_element(placed.begin(), placed.end(), before)->component);
+        return true;
+    }
+    std::sort(placed.begin(), placed.end(), before);
+    out.reserve(placed.size());
+    for (const Placed& p : placed) out.push_back(p.component);
+    return true;
 }
 }  // namespace detail
 

@@ -11,6 +11,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
+#include "engine/core/ObjectCast.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Variant.h"
@@ -19,7 +20,7 @@ namespace engine {
 
 class Scene;
 namespace detail {
-void CollectAllComponents(bool includeInactive, const std::function<bool(Component*)>& visit);
+struct SceneWalk;
 }  // namespace detail
 
 enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
@@ -110,7 +111,7 @@ private:
     friend class SceneRegistry;
     template <typename T>
     friend Component* detail::AddComponentOfType(SceneObject&);
-    friend void detail::CollectAllComponents(bool, const std::function<bool(Component*)>&);
+    friend struct detail::SceneWalk;
 
     SceneObject() = default;
     void Attach(std::unique_ptr<Component> component, std::uint8_t callbackMask);
@@ -118,16 +119,30 @@ private:
     bool DeliverMessage(std::string_view methodName, const Variant& argument);
     void MissingReceiver(std::string_view methodName) const;
 
-    Transform* _transform = nullptr;
-    std::vector<std::unique_ptr<Component>> _components;
-    std::uint32_t _componentsVersion = 1;
-    SceneObject* _parent = nullptr;
-    std::vector<std::unique_ptr<SceneObject>> _children;
-    Scene* _scene = nullptr;
-    std::string _tag = "Untagged";
-    int _layer = 0;
+    /// An attached component beside its class's virtual table, the key of ObjectCast's
+    /// answers: a search by type tests a component without reading the component itself.
+    struct Attached {
+        std::unique_ptr<Component> component;
+        const void* vtable;
+    };
+    [[nodiscard]] static Attached Entry(std::unique_ptr<Component> component) {
+        const void* vtable = detail::VirtualTableOf<Component>(component.get());
+        return {std::move(component), vtable};
+    }
+    /// The component's place in attachment order; -1 when it is not attached here.
+    [[nodiscard]] std::int32_t PlaceOf(const Component& component) const;
+
+    // What the searches read first, together; the rest after.
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
+    std::vector<Attached> _components;
+    std::vector<std::unique_ptr<SceneObject>> _children;
+    SceneObject* _parent = nullptr;
+    Transform* _transform = nullptr;
+    std::uint32_t _componentsVersion = 1;
+    int _layer = 0;
+    Scene* _scene = nullptr;
+    std::string _tag = "Untagged";
 };
 
 // ---------------------------------------------------------------------------------------
@@ -201,8 +216,79 @@ Component* AddComponentOfType(SceneObject& object) {
     }
 }
 
-void CollectComponents(const SceneObject& root, bool includeInactive, const std::function<bool(Component*)>& visit);
-void CollectAllComponents(bool includeInactive, const std::function<bool(Component*)>& visit);
+/// The walks behind the searches by type: each passes every component that is a T to `found`,
+/// which returns false to stop. Templates, so the type test is inlined into the walk; `found`
+/// must not change the hierarchy (the searches only collect), which is also why the lists are
+/// read in place.
+struct SceneWalk {
+    /// `object` and its subtree depth first, each object's live components in attachment order
+    /// before its children. An inactive object and its subtree are skipped unless asked for.
+    template <typename T, typename Found>
+    static bool Subtree(const SceneObject& object, bool includeInactive, Found& found) {
+        if (!includeInactive && !object._activeInHierarchy) return true;
+        for (const auto& entry : object._components) {
+            T* typed = CastByTable<T>(entry.component.get(), entry.vtable);
+            if (typed != nullptr && entry.component->IsAlive() && !found(typed)) return false;
+        }
+        for (const auto& child : object._children) {
+            if (!Subtree<T>(*child, includeInactive, found)) return false;
+        }
+        return true;
+    }
+
+    /// Every component of the loaded scenes (in load order), then of the kept scene, depth
+    /// first. Objects and components that are destroyed or about to be are passed over (with
+    /// an object its subtree); with `includeInactive` false so are the components of objects
+    /// that are not active in hierarchy, though the walk still goes through their children.
+    /// What AllScenes<T> would pass, in the same order, found through ComponentsByClass
+    /// instead of a walk; false, with `out` untouched, when so many components may match that
+    /// the walk costs less. With `first` only the first is kept.
+    template <typename T>
+    static bool FromClasses(bool includeInactive, bool first, std::vector<Component*>& out) {
+        return FromClasses(includeInactive, first, &Accepts<T>, out);
+    }
+
+    template <typename T, typename Found>
+    static void AllScenes(bool includeInactive, Found& found) {
+        struct Context {
+            bool includeInactive;
+            Found& found;
+        } context{includeInactive, found};
+        Roots([](void* c, const SceneObject& root) {
+            auto& ctx = *static_cast<Context*>(c);
+            return InScene<T>(root, ctx.includeInactive, ctx.found);
+        }, &context);
+    }
+
+private:
+    template <typename T, typename Found>
+    static bool InScene(const SceneObject& object, bool includeInactive, Found& found) {
+        if (!object.IsAlive() || object.IsDestroyPending()) return true;
+        if (includeInactive || object._activeInHierarchy) {
+            for (const auto& entry : object._components) {
+                T* typed = CastByTable<T>(entry.component.get(), entry.vtable);
+                if (typed == nullptr || !entry.component->IsAlive() || entry.component->IsDestroyPending()) continue;
+                if (!found(typed)) return false;
+            }
+        }
+        for (const auto& child : object._children) {
+            if (!InScene<T>(*child, includeInactive, found)) return false;
+        }
+        return true;
+    }
+
+    /// Calls `visit` on the roots of the loaded scenes and then of the kept scene, in order,
+    /// until it returns false. Out of line: one indirect call per root, none per component.
+    static void Roots(bool (*visit)(void* context, const SceneObject& root), void* context);
+
+    /// Whether the class of `sample`, with virtual table `vtable`, is a T.
+    template <typename T>
+    static bool Accepts(const void* vtable, Component& sample) {
+        return CastByTable<T>(&sample, vtable) != nullptr;
+    }
+    static bool FromClasses(bool includeInactive, bool first, bool (*accepts)(const void* vtable, Component& sample),
+                          std::vector<Component*>& out);
+};
 
 }  // namespace detail
 
@@ -220,8 +306,9 @@ T* SceneObject::AddComponent() {
 
 template <typename T>
 T* SceneObject::GetComponent() const {
-    for (const auto& component : _components) {
-        if (auto* typed = dynamic_cast<T*>(component.get()); typed != nullptr && component->IsAlive()) return typed;
+    for (const auto& entry : _components) {
+        T* typed = detail::CastByTable<T>(entry.component.get(), entry.vtable);
+        if (typed != nullptr && entry.component->IsAlive()) return typed;
     }
     return nullptr;
 }
@@ -229,29 +316,32 @@ T* SceneObject::GetComponent() const {
 template <typename T>
 std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> result;
-    for (const auto& component : _components) {
-        if (auto* typed = dynamic_cast<T*>(component.get()); typed != nullptr && component->IsAlive()) result.push_back(typed);
+    for (const auto& entry : _components) {
+        T* typed = detail::CastByTable<T>(entry.component.get(), entry.vtable);
+        if (typed != nullptr && entry.component->IsAlive()) result.push_back(typed);
     }
     return result;
 }
 
 template <typename T>
 T* SceneObject::GetComponentInChildren(bool includeInactive) const {
-    T* found = nullptr;
-    detail::CollectComponents(*this, includeInactive, [&](Component* c) {
-        found = dynamic_cast<T*>(c);
-        return found == nullptr;
-    });
-    return found;
+    T* first = nullptr;
+    auto found = [&first](T* typed) {
+        first = typed;
+        return false;
+    };
+    detail::SceneWalk::Subtree<T>(*this, includeInactive, found);
+    return first;
 }
 
 template <typename T>
 std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> result;
-    detail::CollectComponents(*this, includeInactive, [&](Component* c) {
-        if (auto* typed = dynamic_cast<T*>(c)) result.push_back(typed);
+    auto found = [&result](T* typed) {
+        result.push_back(typed);
         return true;
-    });
+    };
+    detail::SceneWalk::Subtree<T>(*this, includeInactive, found);
     return result;
 }
 
@@ -267,22 +357,37 @@ T* SceneObject::GetComponentInParent(bool includeInactive) const {
 template <typename T>
 std::vector<T*> FindObjectsOfType(bool includeInactive) {
     std::vector<T*> result;
-    detail::CollectAllComponents(includeInactive, [&](Component* c) {
-        if (auto* typed = dynamic_cast<T*>(c)) result.push_back(typed);
+    if (std::vector<Component*> indexed; detail::SceneWalk::FromClasses<T>(includeInactive, false, indexed)) {
+        result.reserve(indexed.size());
+        for (Component* component : indexed) result.push_back(ObjectCast<T>(component));
+        return result;
+    }
+    auto found = [&result](T* typed) {
+        result.push_back(typed);
         return true;
-    });
+    };
+    detail::SceneWalk::AllScenes<T>(includeInactive, found);
     return result;
 }
 
 template <typename T>
 T* FindObjectOfType(bool includeInactive) {
-    T* found = nullptr;
-    detail::CollectAllComponents(includeInactive, [&](Component* c) {
-        found = dynamic_cast<T*>(c);
-        return found == nullptr;
-    });
-    return found;
+    if (std::vector<Component*> indexed; detail::SceneWalk::FromClasses<T>(includeInactive, true, indexed)) {
+        return indexed.empty() ? nullptr : ObjectCast<T>(indexed.front());
+    }
+    T* first = nullptr;
+    auto found = [&first](T* typed) {
+        first = typed;
+        return false;
+    };
+    detail::SceneWalk::AllScenes<T>(includeInactive, found);
+    return first;
 }
+
+// Component's and Behaviour's members that read the scene object; inline, as the renderers and
+// scripts call them for every object every frame.
+Transform& Component::transform() const { return _owner->transform(); }
+bool Behaviour::isActiveAndEnabled() const { return _enabled && HasAwoken() && sceneObject().activeInHierarchy(); }
 
 // Component's forwarding templates.
 template <typename T>

@@ -1,28 +1,45 @@
 #include "engine/core/Transform.h"
 
+#include <cstring>
+#include <type_traits>
+
 #include "engine/core/SceneObject.h"
 
 namespace engine {
 
-void Transform::LocalPoseChanged() {
+namespace {
+// Most pose writes in a frame store what is already there (animation channels of bones that
+// hold still, scripts that place an object every frame). Bit for bit the same local pose gives
+// the same world pose, so the cached world poses below stay valid.
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % sizeof(float) == 0, "floats only, no padding");
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+void Transform::LocalPoseChanged(bool unchanged) {
     hasChanged = true;
-    InvalidateWorld();
+    if (!unchanged) InvalidateWorld();
     OnPoseChanged();
 }
 
 void Transform::localPosition(const Vector3& value) {
+    const bool unchanged = SameBits(value, _localPosition);
     _localPosition = value;
-    LocalPoseChanged();
+    LocalPoseChanged(unchanged);
 }
 
 void Transform::localRotation(const Quaternion& value) {
+    const bool unchanged = SameBits(value, _localRotation);
     _localRotation = value;
-    LocalPoseChanged();
+    LocalPoseChanged(unchanged);
 }
 
 void Transform::localScale(const Vector3& value) {
+    const bool unchanged = SameBits(value, _localScale);
     _localScale = value;
-    LocalPoseChanged();
+    LocalPoseChanged(unchanged);
 }
 
 void Transform::InvalidateWorld() {
@@ -37,8 +54,7 @@ void Transform::ForceInvalidateWorld() {
     for (std::size_t i = 0; i < object.childCount(); ++i) object.child(i)->transform().InvalidateWorld();
 }
 
-void Transform::EnsureWorld() const {
-    if (!_worldStale) return;
+void Transform::RebuildWorld() const {
     const Transform* p = parent();
     const Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
     if (p != nullptr) {
@@ -68,11 +84,6 @@ void Transform::position(const Vector3& value) {
     localPosition(p != nullptr ? p->InverseTransformPoint(value) : value);
 }
 
-Quaternion Transform::rotation() const {
-    EnsureWorld();
-    return _worldRotation;
-}
-
 void Transform::rotation(const Quaternion& value) {
     const Transform* p = parent();
     localRotation(p != nullptr ? Quaternion::Inverse(p->rotation()) * value : value);
@@ -92,17 +103,7 @@ void Transform::forward(const Vector3& direction) { rotation(Quaternion::LookRot
 void Transform::right(const Vector3& direction) { rotation(Quaternion::FromToRotation(Vector3::right(), direction)); }
 void Transform::up(const Vector3& direction) { rotation(Quaternion::FromToRotation(Vector3::up(), direction)); }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-    EnsureWorld();
-    return _world;
-}
-
 Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
-
-Vector3 Transform::TransformPoint(const Vector3& point) const {
-    EnsureWorld();
-    return _world.MultiplyPoint3x4(point);
-}
 
 namespace {
 Vector3 SafeDivide(const Vector3& v, const Vector3& by) {
@@ -120,11 +121,6 @@ Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
 Vector3 Transform::TransformDirection(const Vector3& direction) const { return rotation() * direction; }
 Vector3 Transform::InverseTransformDirection(const Vector3& direction) const {
     return Quaternion::Inverse(rotation()) * direction;
-}
-
-Vector3 Transform::TransformVector(const Vector3& vector) const {
-    EnsureWorld();
-    return _world.MultiplyVector(vector);
 }
 
 Vector3 Transform::InverseTransformVector(const Vector3& vector) const {

@@ -29,7 +29,10 @@ public:
 
     [[nodiscard]] Vector3 position() const;
     void position(const Vector3& value);
-    [[nodiscard]] Quaternion rotation() const;
+    [[nodiscard]] Quaternion rotation() const {
+        EnsureWorld();
+        return _worldRotation;
+    }
     void rotation(const Quaternion& value);
     [[nodiscard]] Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void eulerAngles(const Vector3& degrees) { rotation(Quaternion::Euler(degrees.x, degrees.y, degrees.z)); }
@@ -44,16 +47,25 @@ public:
     [[nodiscard]] Vector3 up() const { return rotation() * Vector3::up(); }
     void up(const Vector3& direction);
 
-    [[nodiscard]] Matrix4x4 localToWorldMatrix() const;
+    [[nodiscard]] Matrix4x4 localToWorldMatrix() const {
+        EnsureWorld();
+        return _world;
+    }
     [[nodiscard]] Matrix4x4 worldToLocalMatrix() const;
     /// Local point to world point (scale, rotation and position).
-    [[nodiscard]] Vector3 TransformPoint(const Vector3& point) const;
+    [[nodiscard]] Vector3 TransformPoint(const Vector3& point) const {
+        EnsureWorld();
+        return _world.MultiplyPoint3x4(point);
+    }
     [[nodiscard]] Vector3 InverseTransformPoint(const Vector3& point) const;
     /// Local direction to world direction (rotation only).
     [[nodiscard]] Vector3 TransformDirection(const Vector3& direction) const;
     [[nodiscard]] Vector3 InverseTransformDirection(const Vector3& direction) const;
     /// Local vector to world vector (rotation and scale).
-    [[nodiscard]] Vector3 TransformVector(const Vector3& vector) const;
+    [[nodiscard]] Vector3 TransformVector(const Vector3& vector) const {
+        EnsureWorld();
+        return _world.MultiplyVector(vector);
+    }
     [[nodiscard]] Vector3 InverseTransformVector(const Vector3& vector) const;
 
     void Translate(const Vector3& translation, Space relativeTo = Space::Self);
@@ -103,9 +115,14 @@ private:
     void InvalidateWorld();
     /// Marks the whole subtree stale even where this transform already is (a replaced transform).
     void ForceInvalidateWorld();
-    /// Brings the cached world matrix and rotation up to date, parents first.
-    void EnsureWorld() const;
-    void LocalPoseChanged();
+    /// Brings the cached world matrix and rotation up to date, parents first. Inline: the
+    /// renderers read every visible transform's matrix each frame, and most are up to date.
+    void EnsureWorld() const {
+        if (_worldStale) RebuildWorld();
+    }
+    void RebuildWorld() const;
+    /// After a write of the local pose; `unchanged` when it stored the same bits again.
+    void LocalPoseChanged(bool unchanged);
 
     Vector3 _localPosition;
     Quaternion _localRotation = Quaternion::identity();

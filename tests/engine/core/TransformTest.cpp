@@ -158,3 +158,45 @@ TEST(Transform, WorldPoseVersionChangesOnlyWhenTheWorldPoseMayHave) {
     child->transform().SetParent(&other->transform(), false);
     EXPECT_NE(child->transform().worldPoseVersion(), beforeReparent) << "re-parenting moves the world pose";
 }
+
+TEST(Transform, WritingTheSamePoseAgainKeepsTheWorldPoseButStillCountsAsAChange) {
+    engine::testing::TestRuntime runtime;
+    auto* parent = SceneObject::Create("Parent");
+    auto* child = SceneObject::Create("Child");
+    child->transform().SetParent(&parent->transform(), false);
+    Transform& p = parent->transform();
+    Transform& c = child->transform();
+    p.localPosition({1, 2, 3});
+    p.localRotation(Quaternion::Euler(0, 30, 0));
+    p.localScale({2, 2, 2});
+    c.localPosition({0, 0, 1});
+
+    struct Write {
+        const char* what;
+        void (*write)(Transform&);
+        bool moves;  // the child's world pose version must change
+    };
+    const Write writes[] = {
+        {"the same position", [](Transform& t) { t.localPosition({1, 2, 3}); }, false},
+        {"the same rotation", [](Transform& t) { t.localRotation(Quaternion::Euler(0, 30, 0)); }, false},
+        {"the same scale", [](Transform& t) { t.localScale({2, 2, 2}); }, false},
+        {"the same world position, through the world setter", [](Transform& t) { t.position(t.position()); }, false},
+        {"another position", [](Transform& t) { t.localPosition({1, 2, 4}); }, true},
+        {"the old position back", [](Transform& t) { t.localPosition({1, 2, 3}); }, true},
+        {"another rotation", [](Transform& t) { t.localRotation(Quaternion::Euler(0, 31, 0)); }, true},
+        {"another scale", [](Transform& t) { t.localScale({2, 2, 3}); }, true},
+        {"a scale whose zero has the other sign", [](Transform& t) { t.localScale({2, 2, -0.0f}); }, true},
+        {"zero again, the same sign", [](Transform& t) { t.localScale({2, 2, -0.0f}); }, false},
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.what);
+        const std::uint32_t seen = c.worldPoseVersion();
+        c.hasChanged = false;
+        p.hasChanged = false;
+        w.write(p);
+        EXPECT_TRUE(p.hasChanged) << "any write of the pose counts as a change";
+        EXPECT_EQ(c.worldPoseVersion() != seen, w.moves);
+        const Matrix4x4 expected = p.localToWorldMatrix() * Matrix4x4::TRS(c.localPosition(), c.localRotation(), c.localScale());
+        EXPECT_EQ(c.localToWorldMatrix(), expected) << "the child's cached world pose is right either way";
+    }
+}
