@@ -233,12 +233,14 @@ struct BareCrowd {
 
         crowd = dtAllocCrowd();
         crowd->init(1024, 3.0f, mesh);
+        // The engine's agents avoid at high quality unless told otherwise: Detour's sample
+        // settings of 7 divisions, 3 rings, 3 levels deep.
         dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
         avoidance.velBias = 0.5f;
         avoidance.adaptiveDivs = 7;
-        avoidance.adaptiveRings = 2;
+        avoidance.adaptiveRings = 3;
         avoidance.adaptiveDepth = 3;
-        crowd->setObstacleAvoidanceParams(2, &avoidance);
+        crowd->setObstacleAvoidanceParams(3, &avoidance);
         query = dtAllocNavMeshQuery();
         query->init(mesh, 4096);
         const float extents[3] = {2, 4, 2};
@@ -251,7 +253,7 @@ struct BareCrowd {
             ap.collisionQueryRange = ap.radius * 12.0f;
             ap.pathOptimizationRange = ap.radius * 30.0f;
             ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE;
-            ap.obstacleAvoidanceType = 2;
+            ap.obstacleAvoidanceType = 3;
             const int id = crowd->addAgent(&start.x, &ap);
             dtPolyRef ref = 0;
             float nearest[3];

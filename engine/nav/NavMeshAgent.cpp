@@ -389,6 +389,22 @@ void NavMeshAgent::BeforeCrowd() {
             if (path[i] == _pendingLinkRef) _pendingLinkPrev = path[i - 1];
         }
     }
+    SkipIdleAvoidance(*agent);
+}
+
+// Avoidance samples velocities around the desired one, out to the desired speed. An agent with
+// no target keeps the desired velocity and speed it had (the crowd steers only agents with a
+// target); when both are zero every sample is the zero velocity, which is also what the crowd
+// takes without avoidance. Most agents of a full club stand like that, so they skip sampling.
+void NavMeshAgent::SkipIdleAvoidance(dtCrowdAgent& agent) const {
+    if (_avoidance == ObstacleAvoidanceType::NoObstacleAvoidance) return;
+    const bool idle = agent.targetState == DT_CROWDAGENT_TARGET_NONE && agent.desiredSpeed == 0.0f && agent.dvel[0] == 0.0f &&
+                      agent.dvel[1] == 0.0f && agent.dvel[2] == 0.0f;
+    if (idle) {
+        agent.params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+    } else {
+        agent.params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    }
 }
 
 void NavMeshAgent::AfterCrowd(float deltaTime) {

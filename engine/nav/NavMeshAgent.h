@@ -17,6 +17,8 @@
 #include "engine/math/Vector3.h"
 #include "engine/nav/NavMesh.h"
 
+struct dtCrowdAgent;
+
 namespace engine {
 
 class OffMeshLink;
@@ -119,6 +121,8 @@ private:
     void Unplace();
     void PushParameters();
     void BeforeCrowd();
+    /// Leaves avoidance out of this update for an agent that would only sample standing still.
+    void SkipIdleAvoidance(dtCrowdAgent& agent) const;
     void AfterCrowd(float deltaTime);
     void EnterLink();
     void Traverse(float deltaTime);

@@ -191,6 +191,9 @@ namespace engine {
 
 // Wobbling triggers rescale every frame; leaving and rejoining the world each time cost a
 // broadphase removal and insertion. Shapes may be shared, so a new one replaces the old.
+// Contact points kept from the old size would outlive it, so the collider's pairs start afresh;
+// a convex trigger's pairs keep no points between steps (TriggerOverlap), unless a mesh, whose
+// triangles Bullet's own test handles, is in the world.
 void Collider::RescaleFreeShape() {
     detail::ColliderBinding& b = *_binding;
     if (b.body != nullptr || !b.object || b.reportsGeometry) {
@@ -200,8 +203,10 @@ void Collider::RescaleFreeShape() {
     detail::OwnedShape old = std::move(b.shape);
     BuildOwnShape();
     b.object->setCollisionShape(b.shape.shape.get());
-    auto& world = detail::PhysicsWorld::Get().world();
-    if (btBroadphaseProxy* proxy = b.object->getBroadphaseHandle()) {
+    detail::PhysicsWorld& physics = detail::PhysicsWorld::Get();
+    auto& world = physics.world();
+    const bool keepsPoints = !b.info.trigger || !b.shape.shape->isConvex() || physics.hasMeshShapes();
+    if (btBroadphaseProxy* proxy = b.object->getBroadphaseHandle(); proxy != nullptr && keepsPoints) {
         world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, world.getDispatcher());
     }
     FramePose(b.lastPosition, b.lastRotation);

@@ -8,13 +8,11 @@
 #include "engine/base/Statics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/TriggerOverlap.h"
 
 namespace engine::detail {
 
 namespace {
-// Trigger overlap needs the shapes to meet; Bullet keeps points up to 2 cm apart alive.
-constexpr float kTriggerGap = 1e-4f;
-
 const bool s_registered = Statics::Register([] { ContactTracker::Get().Clear(); });
 
 Vector3 BodyVelocity(const Collider& collider) {
@@ -32,24 +30,6 @@ void Guarded(const Behaviour& behaviour, const char* callback, Fn&& fn) {
 }
 }  // namespace
 
-int ContactTracker::ReceiversOf(Collider& collider, SceneObject* targets[2]) {
-    int count = 0;
-    ReceiverCache spare;
-    ReceiverCache& own = collider._binding ? collider._binding->receivers : spare;
-    if (own.Check(collider.sceneObject())) targets[count++] = &collider.sceneObject();
-    Rigidbody* body = collider.attachedRigidbody();
-    if (body != nullptr && &body->sceneObject() != &collider.sceneObject()) {
-        ReceiverCache& bodyCache = body->_binding ? body->_binding->receivers : spare;
-        if (bodyCache.Check(body->sceneObject())) targets[count++] = &body->sceneObject();
-    }
-    return count;
-}
-
-bool ContactTracker::HasReceivers(Collider& collider) {
-    SceneObject* targets[2] = {};
-    return ReceiversOf(collider, targets) > 0;
-}
-
 ContactTracker& ContactTracker::Get() {
     static ContactTracker tracker;
     return tracker;
@@ -66,18 +46,24 @@ void ContactTracker::Clear() {
     _points.clear();
     _impulses.clear();
     _events.clear();
+    _spare = {};
 }
 
 void ContactTracker::Process(PhysicsWorld& world) {
     Collect(world);
     Match();
-    // Delivery may run any game code, including code that steps or clears this tracker.
-    std::vector<Event> events = std::move(_events);
-    _events.clear();
-    const Contacts contacts{std::move(_points), std::move(_impulses)};
-    _points.clear();
-    _impulses.clear();
-    for (const Event& event : events) Deliver(event, contacts);
+    // Delivery may run any game code, including code that steps or clears this tracker: the
+    // step's data moves out, and the buffers of an earlier step take its place.
+    Contacts contacts = std::move(_spare);
+    _spare = {};
+    contacts.events.swap(_events);
+    contacts.points.swap(_points);
+    contacts.impulses.swap(_impulses);
+    for (const Event& event : contacts.events) Deliver(event, contacts);
+    contacts.events.clear();
+    contacts.points.clear();
+    contacts.impulses.clear();
+    if (_spare.events.capacity() == 0) _spare = std::move(contacts);
 }
 
 // [SECTION] Reading the manifolds ------------------------------------------------------------
@@ -119,7 +105,7 @@ bool ContactTracker::Touched(ColliderBinding& a, ColliderBinding& b, bool trigge
 bool ContactTracker::Heard(ColliderBinding& binding, bool fresh) {
     if (!fresh && binding.heardStep != 0 && _stamp - binding.heardStep < kHeardSteps) return binding.heard;
     binding.heardStep = _stamp;
-    binding.heard = HasReceivers(*binding.owner);
+    binding.heard = !binding.hearers.Of(*binding.owner)->empty();
     return binding.heard;
 }
 
@@ -229,9 +215,11 @@ void ContactTracker::Deliver(const Event& event, const Contacts& contacts) {
 
 void ContactTracker::DeliverSide(const Event& event, const Contacts& contacts, Collider& self, Collider& other,
                                  bool selfIsA) {
-    SceneObject* targets[2] = {};
-    const int targetCount = ReceiversOf(self, targets);
-    if (targetCount == 0) return;
+    if (!self._binding) return;
+    Hearers& hearers = self._binding->hearers;
+    // Held here: a callback that changes the components makes a new list, not this one.
+    const std::shared_ptr<const Hearers::List> listed = hearers.Of(self);
+    if (listed->empty()) return;
 
     Collision collision;
     if (!event.trigger) {
@@ -254,16 +242,19 @@ void ContactTracker::DeliverSide(const Event& event, const Contacts& contacts, C
         }
     }
 
-    Ref<Collider> otherRef(&other);
-    std::vector<Ref<Behaviour>> receivers;
-    for (int i = 0; i < targetCount; ++i) {
-        for (Component* component : targets[i]->components()) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component); behaviour != nullptr && behaviour->HasAwoken()) {
-                receivers.emplace_back(behaviour);
-            }
+    // Only behaviours that have woken by now hear this event, even if a callback wakes others.
+    const Hearers::List* receivers = listed.get();
+    Hearers::List awake;
+    if (!hearers.allAwake) {
+        for (const Ref<Behaviour>& ref : *listed) {
+            if (Behaviour* behaviour = ref.get(); behaviour != nullptr && behaviour->HasAwoken()) awake.push_back(ref);
         }
+        hearers.allAwake = awake.size() == listed->size();
+        if (!hearers.allAwake) receivers = &awake;
     }
-    for (const Ref<Behaviour>& ref : receivers) {
+
+    Ref<Collider> otherRef(&other);
+    for (const Ref<Behaviour>& ref : *receivers) {
         Behaviour* receiver = ref.get();
         Collider* live = otherRef.get();
         if (receiver == nullptr || live == nullptr) continue;

@@ -55,16 +55,16 @@ private:
         std::size_t firstPoint, pointCount;
     };
 
-    /// The step's contact points, copied so delivery can't be disturbed by a nested step.
+    /// A step's events and contact points, handed over whole so delivery can't be disturbed
+    /// by a nested step; its buffers are kept for a later step.
     struct Contacts {
+        std::vector<Event> events;
         std::vector<ContactPoint> points;
         std::vector<Vector3> impulses;
     };
 
-    /// The objects whose behaviours hear about `collider`'s contacts (its own, its body's).
-    static int ReceiversOf(Collider& collider, SceneObject* targets[2]);
-    static bool HasReceivers(Collider& collider);
-    /// HasReceivers, remembered for a few steps (`fresh` asks anew).
+    /// Whether `binding`'s collider has behaviours to tell, remembered for a few steps (`fresh`
+    /// asks anew).
     bool Heard(ColliderBinding& binding, bool fresh);
     void Collect(PhysicsWorld& world);
     /// Marks the pair touched this step; true when it is new.
@@ -80,6 +80,7 @@ private:
     std::vector<ContactPoint> _points;
     std::vector<Vector3> _impulses;  ///< impulse per point, seen from a
     std::vector<Event> _events;
+    Contacts _spare;  ///< emptied buffers of an earlier step, to fill in the next
     std::uint32_t _stamp = 0;
     static constexpr std::uint32_t kHeardSteps = 16;
 };

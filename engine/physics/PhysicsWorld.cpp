@@ -11,6 +11,7 @@
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/TriggerOverlap.h"
 
 namespace engine::detail {
 
@@ -24,21 +25,25 @@ std::unique_ptr<PhysicsWorld>& TheWorld() {
 const bool s_registered = Statics::Register([] { TheWorld().reset(); });
 
 // The filter facts of an object live in its broadphase proxy: the group packs the layer and
-// flags, the mask names the body it is or rides on (0 for none).
-constexpr int kMoving = 1 << 5, kDynamic = 1 << 6, kTrigger = 1 << 7;
+// flags, the mask names the body it is or rides on (0 for none). A hollow object has no shape
+// (a body without colliders) and so never touches anything.
+constexpr int kMoving = 1 << 5, kDynamic = 1 << 6, kTrigger = 1 << 7, kHollow = 1 << 8;
 
-int PackGroup(const ProxyInfo& info) {
-    return (info.layer & 31) | (info.moving ? kMoving : 0) | (info.dynamic ? kDynamic : 0) | (info.trigger ? kTrigger : 0);
+int PackGroup(const ProxyInfo& info, const btCollisionObject& object) {
+    const bool hollow = object.getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE;
+    return (info.layer & 31) | (info.moving ? kMoving : 0) | (info.dynamic ? kDynamic : 0) | (info.trigger ? kTrigger : 0) |
+           (hollow ? kHollow : 0);
 }
 
 int BodyTag(const ProxyInfo& info) { return info.body != nullptr ? static_cast<const Object*>(info.body)->GetInstanceID() : 0; }
 
-// Pairs enter the narrow phase only when they can matter: layers that collide, not two parts of
-// one body, something moving, and a simulated body or a trigger among them (kinematic things,
+// Pairs enter the narrow phase only when they can matter: shapes on both sides, layers that
+// collide, not two parts of one body, something moving, and a simulated body or a trigger among them (kinematic things,
 // controllers and statics only need each other to report triggers).
 struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
         const int a = proxy0->m_collisionFilterGroup, b = proxy1->m_collisionFilterGroup;
+        if (((a | b) & kHollow) != 0) return false;
         if (!PhysicsWorld::LayersCollide(a & 31, b & 31)) return false;
         if (proxy0->m_collisionFilterMask != 0 && proxy0->m_collisionFilterMask == proxy1->m_collisionFilterMask) return false;
         if (((a | b) & kMoving) == 0) return false;
@@ -100,17 +105,36 @@ std::shared_ptr<btCollisionShape> SharedPrimitive(PrimitiveKind kind, const Vect
     return shape;
 }
 
-bool ReceiverCache::Check(const SceneObject& object) {
-    if (object.componentCount() == componentCount) return hasReceivers;
-    componentCount = object.componentCount();
-    hasReceivers = false;
+namespace {
+void AppendHearers(const SceneObject& object, Hearers::List& list) {
     for (Component* component : object.components()) {
-        if (dynamic_cast<Behaviour*>(component) == nullptr) continue;
-        if (dynamic_cast<Collider*>(component) != nullptr || dynamic_cast<Rigidbody*>(component) != nullptr) continue;
-        hasReceivers = true;
-        break;
+        auto* behaviour = dynamic_cast<Behaviour*>(component);
+        if (behaviour == nullptr || dynamic_cast<Collider*>(component) != nullptr || dynamic_cast<Rigidbody*>(component) != nullptr) {
+            continue;
+        }
+        list.emplace_back(behaviour);
     }
-    return hasReceivers;
+}
+}  // namespace
+
+const std::shared_ptr<const Hearers::List>& Hearers::Of(const Collider& collider) {
+    const SceneObject& own = collider.sceneObject();
+    const Rigidbody* body = collider.attachedRigidbody();
+    const SceneObject* bodyObject = body != nullptr && &body->sceneObject() != &own ? &body->sceneObject() : nullptr;
+    const int bodyNow = bodyObject != nullptr ? static_cast<const Object*>(body)->GetInstanceID() : 0;
+    if (list && own.componentsVersion() == ownVersion && bodyNow == bodyId &&
+        (bodyObject == nullptr || bodyObject->componentsVersion() == bodyVersion)) {
+        return list;
+    }
+    auto fresh = std::make_shared<List>();
+    AppendHearers(own, *fresh);
+    if (bodyObject != nullptr) AppendHearers(*bodyObject, *fresh);
+    ownVersion = own.componentsVersion();
+    bodyVersion = bodyObject != nullptr ? bodyObject->componentsVersion() : 0;
+    bodyId = bodyNow;
+    allAwake = false;
+    list = std::move(fresh);
+    return list;
 }
 
 PhysicsWorld& PhysicsWorld::Get() {
@@ -133,6 +157,7 @@ PhysicsWorld::PhysicsWorld()
       _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       _filter(std::make_unique<PairFilter>()),
       _world(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get())) {
+    _triggerOverlaps = InstallTriggerOverlaps(*_dispatcher, *_config);
     _world->getPairCache()->setOverlapFilterCallback(_filter.get());
     gContactAddedCallback = &CombineMaterials;
     // Static objects sleep and are refreshed by hand when they move.
@@ -151,9 +176,9 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::AddToWorld(btCollisionObject& object) {
     const ProxyInfo& info = *InfoOf(&object);
     if (auto* body = btRigidBody::upcast(&object)) {
-        _world->addRigidBody(body, PackGroup(info), BodyTag(info));
+        _world->addRigidBody(body, PackGroup(info, object), BodyTag(info));
     } else {
-        _world->addCollisionObject(&object, PackGroup(info), BodyTag(info));
+        _world->addCollisionObject(&object, PackGroup(info, object), BodyTag(info));
     }
 }
 
@@ -167,12 +192,16 @@ void PhysicsWorld::RemoveFromWorld(btCollisionObject& object) {
 
 void PhysicsWorld::AddFree(ColliderBinding& binding) {
     AddToWorld(*binding.object);
+    binding.concave = binding.object->getCollisionShape()->isConcave();
+    if (binding.concave) ++_meshShapes;
     binding.listIndex = _free.size();
     _free.push_back(&binding);
 }
 
 void PhysicsWorld::RemoveFree(ColliderBinding& binding) {
     _world->removeCollisionObject(binding.object.get());
+    if (binding.concave) --_meshShapes;
+    binding.concave = false;
     const std::size_t i = binding.listIndex;
     if (i < _free.size() && _free[i] == &binding) {
         _free[i] = _free.back();

@@ -21,6 +21,7 @@
 
 namespace engine {
 
+class Behaviour;
 class Collider;
 class Rigidbody;
 class SceneObject;
@@ -67,12 +68,19 @@ struct ProxyInfo {
     ColliderBinding* colliderBinding = nullptr;  ///< set for free colliders
 };
 
-/// Remembers whether an object has behaviours that may take contact callbacks, so contact
-/// dispatch skips plain physics objects without walking their components every step.
-struct ReceiverCache {
-    std::size_t componentCount = static_cast<std::size_t>(-1);
-    bool hasReceivers = false;
-    bool Check(const SceneObject& object);
+/// The behaviours told about one collider's contacts: those on its object, then those on its
+/// body's object, each in component order (the physics components take no callbacks). Kept
+/// until either object's components change or the collider comes under another body, so
+/// contact dispatch walks no components in the steps between.
+struct Hearers {
+    using List = std::vector<Ref<Behaviour>>;
+    std::uint32_t ownVersion = 0;   ///< the collider's object's components version listed (0: none yet)
+    std::uint32_t bodyVersion = 0;  ///< likewise for the body's object
+    int bodyId = 0;                 ///< the body listed apart from the collider's object (0: none)
+    bool allAwake = false;          ///< every listed behaviour had awoken when last looked at
+    std::shared_ptr<const List> list;
+    /// The list for `collider`, rebuilt first when it is out of date.
+    const std::shared_ptr<const List>& Of(const Collider& collider);
 };
 
 /// A contact the collider is in, kept by the moving side of the pair (see ContactTracker).
@@ -99,8 +107,9 @@ struct ColliderBinding {
     std::uint32_t seenPose = 0;   ///< the transform's world pose version at the last sync (0: none)
     bool followsBody = false;     ///< a trigger riding on a rigid body
     bool reportsGeometry = false; ///< a static solid collider (the navigation's source)
+    bool concave = false;         ///< a mesh shape, as it was when it joined the world
     int id = 0;                   ///< the collider's instance id, kept here for the contact pass
-    ReceiverCache receivers;
+    Hearers hearers;
     /// Whether this collider's contacts have listeners, as of step `heardStep`.
     bool heard = false;
     std::uint32_t heardStep = 0;
@@ -130,7 +139,6 @@ struct BodyBinding {
     bool writeBack = false;    ///< a kinematic body moved by the step: copy its pose to the transform
     Vector3 pendingPosition;
     Quaternion pendingRotation;
-    ReceiverCache receivers;
 };
 
 class PhysicsWorld {
@@ -160,6 +168,8 @@ public:
 
     [[nodiscard]] const std::vector<BodyBinding*>& bodies() const { return _bodies; }
     [[nodiscard]] const std::vector<ColliderBinding*>& freeColliders() const { return _free; }
+    /// True while a free collider with a mesh shape is in the world.
+    [[nodiscard]] bool hasMeshShapes() const { return _meshShapes > 0; }
 
     /// Resolves the collider a Bullet object (and compound child) stands for.
     static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
@@ -182,6 +192,7 @@ private:
     void WriteBack();
 
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
+    std::vector<std::unique_ptr<btCollisionAlgorithmCreateFunc>> _triggerOverlaps;  ///< outlive the dispatcher
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
     std::unique_ptr<btBroadphaseInterface> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
@@ -189,6 +200,7 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> _world;
     std::vector<ColliderBinding*> _free;
     std::vector<BodyBinding*> _bodies;
+    std::size_t _meshShapes = 0;
     EventToken _hook = 0;
 };
 

@@ -59,6 +59,7 @@ DrawRecord Describe(const DrawCall& call) {
     r.localLights = call.lights != nullptr ? call.lights->localCount : 0;
     r.color = call.material->HasProperty("_Color") ? call.material->GetColor("_Color") : Color::white();
     if (!call.instances.empty()) r.firstMatrix = call.instances.front();
+    r.meshBounds = call.mesh->bounds();
     return r;
 }
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/render/RenderBackend.h"
 
@@ -35,6 +36,7 @@ struct DrawRecord {
     Color color;                ///< The material's "_Color" (white when it has none).
     int localLights = 0;        ///< Point and spot lights shading the draw.
     Matrix4x4 firstMatrix;      ///< The first instance's object-to-world matrix.
+    Bounds meshBounds;          ///< The mesh's box in its own space.
 };
 
 /// One recorded clear.

@@ -29,7 +29,50 @@ ISLE_REGISTER_TYPE(Canvas, "engine.Canvas") { CanvasFields::Describe(type); }
 
 // [SECTION] UIChanges ------------------------------------------------------------------
 
+namespace {
+
+bool SameLinks(const SceneObject& object, const std::vector<CanvasChainMemo::Link>& links) {
+    std::size_t i = 0;
+    for (const SceneObject* o = &object; o != nullptr; o = o->parent(), ++i) {
+        if (i == links.size()) return false;
+        const CanvasChainMemo::Link& link = links[i];
+        if (link.object != o || link.instanceId != o->GetInstanceID() || link.componentsVersion != o->componentsVersion()) return false;
+    }
+    return i == links.size();
+}
+
+}  // namespace
+
+UIChanges::CanvasChain UIChanges::ChainOf(const SceneObject& object, CanvasChainMemo& memo) {
+    if (!SameLinks(object, memo.links)) {
+        memo.links.clear();
+        for (const SceneObject* o = &object; o != nullptr; o = o->parent()) {
+            memo.links.push_back({o, o->GetInstanceID(), o->componentsVersion(), o->GetComponent<Canvas>()});
+        }
+    }
+    CanvasChain found;
+    for (std::size_t i = 0; i < memo.links.size(); ++i) {
+        Canvas* canvas = memo.links[i].canvas;
+        if (canvas == nullptr || !canvas->enabled()) continue;
+        if (found.nearest == nullptr) found.nearest = canvas;
+        if (i > 0 && found.nearestAbove == nullptr) found.nearestAbove = canvas;
+        found.topmost = canvas;
+    }
+    return found;
+}
+
+UIChanges::CanvasChain UIChanges::ChainOf(const Canvas& canvas) {
+    if (!canvas._chain) canvas._chain = std::make_unique<CanvasChainMemo>();
+    return ChainOf(canvas.sceneObject(), *canvas._chain);
+}
+
+UIChanges::CanvasChain UIChanges::ChainOf(const RectTransform& rect) {
+    if (!rect._canvases) rect._canvases = std::make_unique<CanvasChainMemo>();
+    return ChainOf(rect.sceneObject(), *rect._canvases);
+}
+
 Canvas* UIChanges::CanvasOf(const Transform& transform) {
+    if (const auto* rect = dynamic_cast<const RectTransform*>(&transform)) return ChainOf(*rect).nearest;
     for (const SceneObject* object = &transform.sceneObject(); object != nullptr; object = object->parent()) {
         if (Canvas* canvas = object->GetComponent<Canvas>(); canvas != nullptr && canvas->enabled()) return canvas;
     }
@@ -37,6 +80,7 @@ Canvas* UIChanges::CanvasOf(const Transform& transform) {
 }
 
 Canvas* UIChanges::RootCanvasOf(const Transform& transform) {
+    if (const auto* rect = dynamic_cast<const RectTransform*>(&transform)) return ChainOf(*rect).topmost;
     Canvas* root = nullptr;
     for (const SceneObject* object = &transform.sceneObject(); object != nullptr; object = object->parent()) {
         if (Canvas* canvas = object->GetComponent<Canvas>(); canvas != nullptr && canvas->enabled()) root = canvas;
@@ -48,10 +92,18 @@ void UIChanges::RectChanged(Transform& transform) {
     if (Canvas* root = RootCanvasOf(transform)) root->dirty = true;
 }
 
+void UIChanges::PoseChanged(Transform& transform) {
+    // A root canvas builds its geometry in its own space and draws it with its own pose, so
+    // moving, turning or scaling the root itself (a bubble facing the camera) keeps it.
+    Canvas* root = RootCanvasOf(transform);
+    if (root != nullptr && &root->transform() != &transform) root->dirty = true;
+}
+
 void UIChanges::GraphicChanged(Transform& transform) { RectChanged(transform); }
 
 // [SECTION] Canvas ---------------------------------------------------------------------
 
+Canvas::Canvas() = default;
 Canvas::~Canvas() { CanvasSystem::Remove(*this); }
 
 void Canvas::Awake() {
@@ -100,16 +152,21 @@ void Canvas::overrideSorting(bool value) {
 void Canvas::scaleFactor(float value) {
     if (value <= 0.0f || value == _scaleFactor) return;
     _scaleFactor = value;
+    // Text lays out at the scaled pixel size; the root's new scale alone would not say so.
+    UIChanges::RectChanged(transform());
     DriveRootRect();
 }
 
-bool Canvas::isRootCanvas() const {
-    const SceneObject* p = sceneObject().parent();
-    return p == nullptr || UIChanges::CanvasOf(p->transform()) == nullptr;
+void Canvas::referencePixelsPerUnit(float value) {
+    if (value == _referencePixelsPerUnit) return;
+    _referencePixelsPerUnit = value;
+    UIChanges::RectChanged(transform());  // sprites size themselves by it
 }
 
+bool Canvas::isRootCanvas() const { return UIChanges::ChainOf(*this).nearestAbove == nullptr; }
+
 Canvas* Canvas::rootCanvas() const {
-    Canvas* root = UIChanges::RootCanvasOf(transform());
+    Canvas* root = UIChanges::ChainOf(*this).topmost;
     return root != nullptr ? root : const_cast<Canvas*>(this);
 }
 
@@ -129,8 +186,9 @@ void Canvas::ForceUpdateCanvases() { CanvasSystem::Prepare(); }
 const std::vector<Canvas*>& Canvas::all() { return CanvasSystem::canvases(); }
 
 void Canvas::DriveRootRect() {
+    if (_renderMode == RenderMode::WorldSpace) return;
     RectTransform* rt = rectTransform();
-    if (rt == nullptr || !isRootCanvas() || _renderMode == RenderMode::WorldSpace) return;
+    if (rt == nullptr || !isRootCanvas()) return;
     const Camera* camera = _renderMode == RenderMode::ScreenSpaceCamera ? _worldCamera.get() : nullptr;
     Vector2 pixels(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     if (camera != nullptr) pixels = camera->pixelRect().size();

@@ -3,6 +3,7 @@
 // camera (camera space) or in the world (world space), in the order of its sorting order and
 // of the hierarchy. A canvas below another canvas is part of it unless it overrides sorting.
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -13,6 +14,7 @@ namespace engine {
 
 class Camera;
 class RectTransform;
+struct CanvasChainMemo;
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
@@ -37,7 +39,7 @@ public:
     void scaleFactor(float value);
     /// Pixels per unit of sprites that fit one canvas unit. [Usual: 100]
     [[nodiscard]] float referencePixelsPerUnit() const { return _referencePixelsPerUnit; }
-    void referencePixelsPerUnit(float value) { _referencePixelsPerUnit = value; }
+    void referencePixelsPerUnit(float value);
 
     [[nodiscard]] bool isRootCanvas() const;
     [[nodiscard]] Canvas* rootCanvas() const;
@@ -52,6 +54,7 @@ public:
     /// Every enabled canvas, in the order they were enabled.
     [[nodiscard]] static const std::vector<Canvas*>& all();
 
+    Canvas();
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -64,6 +67,8 @@ public:
 
 private:
     friend struct CanvasFields;
+    friend class UIChanges;
+    mutable std::unique_ptr<CanvasChainMemo> _chain;  // the canvases above, for isRootCanvas and rootCanvas
     RenderMode _renderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> _worldCamera;
     float _planeDistance = 100.0f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <unordered_map>
 
 #include "engine/core/SceneObject.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIChanges.h"
 
 namespace engine {
 
@@ -39,13 +41,38 @@ struct Segment {
     std::vector<Batch> batches;
 };
 
+// One active object below a root canvas with the UI components the canvas reads from it,
+// looked up once and kept while the objects and their components stay as they are.
+struct Node {
+    const SceneObject* object = nullptr;
+    int instanceId = 0;  // tells a new object at a freed address apart
+    std::uint32_t componentsVersion = 0;
+    int parent = -1;  // the parent's node; -1 for the canvas's own object
+    Canvas* nested = nullptr;  // the object's first canvas (below the root only)
+    Mask* mask = nullptr;
+    RectMask2D* rectMask = nullptr;
+    RectTransform* rect = nullptr;
+    std::uint32_t groupsBegin = 0, groupsEnd = 0;      // into Tree::groups, in component order
+    std::uint32_t graphicsBegin = 0, graphicsEnd = 0;  // into Tree::graphics, in component order
+};
+
+struct Tree {
+    std::vector<Node> nodes;  // depth first, the canvas's own object first
+    std::vector<CanvasGroup*> groups;
+    std::vector<Graphic*> graphics;
+};
+
 struct CanvasCache {
     std::vector<Segment> segments;
     std::uint64_t structure = 0;
     bool fading = false;
     std::vector<std::shared_ptr<Mesh>> meshes;  // reused across rebuilds
-    std::map<std::pair<const Material*, const Texture*>, std::shared_ptr<Material>> materials;
+    // By the base material's instance id: a material made where a freed one was is another.
+    std::map<std::pair<int, const Texture*>, std::shared_ptr<Material>> materials;
     std::vector<std::shared_ptr<Texture>> textures;  // kept alive while batches use them
+    Tree tree;
+    CanvasScaler* scaler = nullptr;
+    std::uint32_t scalerVersion = 0;  // the components version the scaler was looked up in
 };
 
 class Drawer final : public CanvasDrawer {
@@ -55,6 +82,36 @@ public:
     void DrawOverlays(int width, int height) override;
 };
 
+// What a graphic draws with, as its place in the hierarchy decides.
+struct Entry {
+    Graphic* graphic = nullptr;
+    int sortingOrder = 0;
+    float alpha = 1.0f;
+    bool visible = true;
+    bool blocksRaycasts = true;
+    int node = 0;       // the graphic's object
+    int clipNode = -1;  // the innermost mask above the graphic; -1 when none
+};
+
+// What passes down from an object to the objects below it.
+struct Flow {
+    int sortingOrder = 0;
+    float alpha = 1.0f;
+    bool blocksRaycasts = true;
+    int clipNode = -1;
+};
+
+// Working lists of one pass over the canvases, kept across frames so the per-frame passes
+// allocate nothing once they have grown.
+struct Scratch {
+    std::vector<Canvas*> canvases;
+    std::vector<Entry> entries;
+    std::vector<Flow> flows;
+    std::vector<int> clipParents;
+    std::vector<Matrix4x4> relative;
+    std::vector<std::optional<Rect>> clips;
+};
+
 struct SystemState {
     std::vector<Canvas*> canvases;
     std::unordered_map<const Canvas*, CanvasCache> caches;
@@ -62,6 +119,9 @@ struct SystemState {
     bool drawerInstalled = false;
     Drawer drawer;
     std::uint64_t fontGeneration = 0;
+    std::vector<CanvasSystem::RaycastEntry> raycastEntries;
+    std::vector<std::unique_ptr<Scratch>> scratch;  // one per pass in progress
+    std::size_t passes = 0;
 };
 
 SystemState& S() {
@@ -74,38 +134,28 @@ const bool s_registered = Statics::Register([] {
     s.caches.clear();
     s.rebuilds = 0;
     s.drawerInstalled = false;
+    s.raycastEntries.clear();
 });
 
-// [SECTION] Walking a canvas -----------------------------------------------------------
-
-struct Context {
-    int sortingOrder = 0;
-    float alpha = 1.0f;
-    bool blocksRaycasts = true;
-    std::optional<Rect> clip;
-    std::vector<RectTransform*> clippers;
-};
-
-struct Entry {
-    Graphic* graphic = nullptr;
-    int sortingOrder = 0;
-    float alpha = 1.0f;
-    bool visible = true;
-    bool blocksRaycasts = true;
-    std::optional<Rect> clip;
-    std::vector<RectTransform*> clippers;
-};
-
-Rect RectInRoot(const RectTransform& rect, const RectTransform& root) {
-    const auto corners = rect.GetWorldCorners();
-    Vector2 lo(1e30f, 1e30f), hi(-1e30f, -1e30f);
-    for (const Vector3& c : corners) {
-        const Vector3 local = root.InverseTransformPoint(c);
-        lo = Vector2::Min(lo, {local.x, local.y});
-        hi = Vector2::Max(hi, {local.x, local.y});
+// The scratch of one pass; a pass started inside another (a canvas forced up to date from
+// a graphic's own code) gets lists of its own.
+class ScratchLease {
+public:
+    ScratchLease() {
+        SystemState& s = S();
+        if (s.passes == s.scratch.size()) s.scratch.push_back(std::make_unique<Scratch>());
+        _scratch = s.scratch[s.passes++].get();
     }
-    return Rect::MinMaxRect(lo.x, lo.y, hi.x, hi.y);
-}
+    ~ScratchLease() { --S().passes; }
+    ScratchLease(const ScratchLease&) = delete;
+    ScratchLease& operator=(const ScratchLease&) = delete;
+    Scratch& operator*() const { return *_scratch; }
+
+private:
+    Scratch* _scratch;
+};
+
+// [SECTION] Walking a canvas -----------------------------------------------------------
 
 std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
     if (!a) return b;
@@ -118,55 +168,139 @@ void Hash(std::uint64_t& h, std::uint64_t value) {
     h ^= value + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
 }
 
-void Walk(SceneObject& object, const RectTransform& root, Context context, bool isRoot, std::vector<Entry>& out,
-          std::uint64_t& structure) {
+// Walks the active objects below `object` in the order the tree holds them. `same` turns
+// false at the first object that is not where the tree has it (joined, left, moved, or its
+// components changed). The structure hash covers what a relayout waits for: which objects,
+// below which parents, in which order, with how many components.
+void Scan(const SceneObject& object, int parent, const Tree& tree, std::size_t& index, std::uint64_t& structure, bool& same) {
     if (!object.activeInHierarchy()) return;
     Hash(structure, reinterpret_cast<std::uintptr_t>(&object));
+    Hash(structure, static_cast<std::uint64_t>(object.GetInstanceID()));
+    Hash(structure, static_cast<std::uint64_t>(parent + 1));
     Hash(structure, object.componentCount());
-    if (!isRoot) {
-        if (const Canvas* nested = object.GetComponent<Canvas>(); nested != nullptr && nested->enabled() && nested->overrideSorting()) {
-            context.sortingOrder = nested->sortingOrder();
-        }
+    if (same) {
+        const Node* node = index < tree.nodes.size() ? &tree.nodes[index] : nullptr;
+        same = node != nullptr && node->object == &object && node->instanceId == object.GetInstanceID() &&
+               node->componentsVersion == object.componentsVersion() && node->parent == parent;
     }
-    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-        if (!group->isActiveAndEnabled()) continue;
-        context.alpha = group->ignoreParentGroups() ? group->alpha() : context.alpha * group->alpha();
-        context.blocksRaycasts = group->ignoreParentGroups() ? group->blocksRaycasts() : context.blocksRaycasts && group->blocksRaycasts();
-    }
-    const Mask* mask = object.GetComponent<Mask>();
-    const bool masks = (mask != nullptr && mask->isActiveAndEnabled()) ||
-                       (object.GetComponent<RectMask2D>() != nullptr && object.GetComponent<RectMask2D>()->isActiveAndEnabled());
-    for (Graphic* graphic : object.GetComponents<Graphic>()) {
-        if (!graphic->isActiveAndEnabled()) continue;
-        Entry e{graphic, context.sortingOrder, context.alpha, true, context.blocksRaycasts, context.clip, context.clippers};
-        if (mask != nullptr && mask->isActiveAndEnabled() && !mask->showMaskGraphic()) e.visible = false;
-        out.push_back(std::move(e));
-    }
-    if (masks) {
-        if (auto* rt = dynamic_cast<RectTransform*>(&object.transform())) {
-            context.clip = Intersect(context.clip, RectInRoot(*rt, root));
-            context.clippers.push_back(rt);
-        }
-    }
-    for (std::size_t i = 0; i < object.childCount(); ++i) Walk(*object.child(i), root, context, false, out, structure);
+    const int self = static_cast<int>(index++);
+    for (std::size_t i = 0; i < object.childCount(); ++i) Scan(*object.child(i), self, tree, index, structure, same);
 }
 
-std::vector<Entry> Entries(Canvas& canvas, std::uint64_t& structure) {
-    std::vector<Entry> entries;
-    structure = 0;
-    const RectTransform* root = canvas.rectTransform();
-    if (root == nullptr) return entries;
-    Context context;
-    context.sortingOrder = canvas.sortingOrder();
-    Walk(canvas.sceneObject(), *root, context, true, entries, structure);
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.sortingOrder < b.sortingOrder; });
-    return entries;
+template <typename T>
+std::uint32_t Append(const SceneObject& object, std::vector<T*>& out) {
+    for (T* component : object.GetComponents<T>()) out.push_back(component);
+    return static_cast<std::uint32_t>(out.size());
+}
+
+// Looks up the UI components of every active object below `object`.
+void Gather(const SceneObject& object, int parent, Tree& tree) {
+    if (!object.activeInHierarchy()) return;
+    Node node;
+    node.object = &object;
+    node.instanceId = object.GetInstanceID();
+    node.componentsVersion = object.componentsVersion();
+    node.parent = parent;
+    if (parent >= 0) node.nested = object.GetComponent<Canvas>();
+    node.mask = object.GetComponent<Mask>();
+    node.rectMask = object.GetComponent<RectMask2D>();
+    node.rect = dynamic_cast<RectTransform*>(&object.transform());
+    node.groupsBegin = static_cast<std::uint32_t>(tree.groups.size());
+    node.groupsEnd = Append(object, tree.groups);
+    node.graphicsBegin = static_cast<std::uint32_t>(tree.graphics.size());
+    node.graphicsEnd = Append(object, tree.graphics);
+    const int self = static_cast<int>(tree.nodes.size());
+    tree.nodes.push_back(node);
+    for (std::size_t i = 0; i < object.childCount(); ++i) Gather(*object.child(i), self, tree);
+}
+
+// Checks the tree against the objects below `canvas` and finds it again when they differ.
+// Returns the structure hash.
+std::uint64_t EnsureTree(const Canvas& canvas, Tree& tree) {
+    std::uint64_t structure = 0;
+    std::size_t index = 0;
+    bool same = true;
+    Scan(canvas.sceneObject(), -1, tree, index, structure, same);
+    if (same && index == tree.nodes.size()) return structure;
+    tree.nodes.clear();
+    tree.groups.clear();
+    tree.graphics.clear();
+    Gather(canvas.sceneObject(), -1, tree);
+    return structure;
+}
+
+constexpr int kNotAMask = -2;
+
+// Lists every active, enabled graphic below `canvas` in draw order, with what its groups,
+// masks and nested canvases give it. `s.clipParents[n]` is the next mask above mask node n
+// (-1 for none), kNotAMask for nodes that do not clip.
+void ListEntries(const Canvas& canvas, const Tree& tree, Scratch& s) {
+    s.entries.clear();
+    s.flows.resize(tree.nodes.size());
+    s.clipParents.assign(tree.nodes.size(), kNotAMask);
+    for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
+        const Node& node = tree.nodes[i];
+        Flow flow = node.parent < 0 ? Flow{canvas.sortingOrder(), 1.0f, true, -1} : s.flows[static_cast<std::size_t>(node.parent)];
+        if (node.nested != nullptr && node.nested->enabled() && node.nested->overrideSorting()) flow.sortingOrder = node.nested->sortingOrder();
+        for (std::uint32_t g = node.groupsBegin; g < node.groupsEnd; ++g) {
+            const CanvasGroup* group = tree.groups[g];
+            if (!group->isActiveAndEnabled()) continue;
+            flow.alpha = group->ignoreParentGroups() ? group->alpha() : flow.alpha * group->alpha();
+            flow.blocksRaycasts = group->ignoreParentGroups() ? group->blocksRaycasts() : flow.blocksRaycasts && group->blocksRaycasts();
+        }
+        const bool maskOn = node.mask != nullptr && node.mask->isActiveAndEnabled();
+        const bool masks = maskOn || (node.rectMask != nullptr && node.rectMask->isActiveAndEnabled());
+        for (std::uint32_t g = node.graphicsBegin; g < node.graphicsEnd; ++g) {
+            Graphic* graphic = tree.graphics[g];
+            if (!graphic->isActiveAndEnabled()) continue;
+            const bool visible = !(maskOn && !node.mask->showMaskGraphic());
+            s.entries.push_back({graphic, flow.sortingOrder, flow.alpha, visible, flow.blocksRaycasts, static_cast<int>(i), flow.clipNode});
+        }
+        if (masks && node.rect != nullptr) {
+            s.clipParents[i] = flow.clipNode;
+            flow.clipNode = static_cast<int>(i);
+        }
+        s.flows[i] = flow;
+    }
+    std::stable_sort(s.entries.begin(), s.entries.end(), [](const Entry& a, const Entry& b) { return a.sortingOrder < b.sortingOrder; });
+}
+
+// Each object's matrix into the root canvas's space, as the product of the local poses
+// between them: it holds whatever the root's own pose is (a hidden bubble scaled to zero).
+void RelativeMatrices(const Tree& tree, std::vector<Matrix4x4>& out) {
+    out.resize(tree.nodes.size());
+    for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
+        const Node& node = tree.nodes[i];
+        if (node.parent < 0) {
+            out[i] = Matrix4x4::identity();
+            continue;
+        }
+        const Transform& t = node.object->transform();
+        out[i] = out[static_cast<std::size_t>(node.parent)] * Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+    }
+}
+
+// The clip rectangle of every mask node, in the root canvas's space.
+void ClipRects(const Tree& tree, const std::vector<Matrix4x4>& relative, const std::vector<int>& clipParents,
+               std::vector<std::optional<Rect>>& out) {
+    out.assign(tree.nodes.size(), std::nullopt);
+    for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
+        if (clipParents[i] == kNotAMask) continue;
+        Vector2 lo(1e30f, 1e30f), hi(-1e30f, -1e30f);
+        for (const Vector3& c : tree.nodes[i].rect->GetLocalCorners()) {
+            const Vector3 local = relative[i].MultiplyPoint3x4(c);
+            lo = Vector2::Min(lo, {local.x, local.y});
+            hi = Vector2::Max(hi, {local.x, local.y});
+        }
+        const int above = clipParents[i];
+        out[i] = Intersect(above >= 0 ? out[static_cast<std::size_t>(above)] : std::nullopt, Rect::MinMaxRect(lo.x, lo.y, hi.x, hi.y));
+    }
 }
 
 // [SECTION] Building geometry ----------------------------------------------------------
 
 std::shared_ptr<Material> BatchMaterial(CanvasCache& cache, const std::shared_ptr<Material>& base, const std::shared_ptr<Texture>& texture) {
-    auto& slot = cache.materials[{base.get(), texture.get()}];
+    auto& slot = cache.materials[{base->GetInstanceID(), texture.get()}];
     if (!slot) {
         slot = Material::Copy(*base);
         slot->mainTexture(texture);
@@ -199,12 +333,13 @@ void Flush(CanvasCache& cache, Segment& segment, BatchBuilder& builder, const st
     builder = BatchBuilder{};
 }
 
-void Rebuild(Canvas& canvas, CanvasCache& cache, const std::vector<Entry>& entries) {
+void Rebuild(CanvasCache& cache, Scratch& s) {
     ++S().rebuilds;
     cache.segments.clear();
     cache.fading = false;
-    const RectTransform& root = *canvas.rectTransform();
-    const Matrix4x4 toRoot = root.worldToLocalMatrix();
+    RelativeMatrices(cache.tree, s.relative);
+    ClipRects(cache.tree, s.relative, s.clipParents, s.clips);
+    const std::vector<Entry>& entries = s.entries;
     std::size_t meshIndex = 0;
     BatchBuilder builder;
     std::shared_ptr<Material> current;
@@ -219,7 +354,8 @@ void Rebuild(Canvas& canvas, CanvasCache& cache, const std::vector<Entry>& entri
         const VertexHelper& geometry = g.Geometry();
         cache.fading = cache.fading || g.fading();
         if (!e.visible || e.alpha <= 0.0f || geometry.currentIndexCount() == 0) continue;
-        const Matrix4x4 m = toRoot * g.transform().localToWorldMatrix();
+        const Matrix4x4& m = s.relative[static_cast<std::size_t>(e.node)];
+        const std::optional<Rect>& clip = e.clipNode >= 0 ? s.clips[static_cast<std::size_t>(e.clipNode)] : std::nullopt;
         Color tint = g.tint();
         tint.a *= e.alpha;
         const auto& sections = geometry.sections();
@@ -230,10 +366,10 @@ void Rebuild(Canvas& canvas, CanvasCache& cache, const std::vector<Entry>& entri
             const std::size_t to = sections.empty() || s + 1 == sections.size() ? geometry.indices().size() : sections[s + 1].firstIndex;
             if (from >= to) continue;
             const std::shared_ptr<Material> material = BatchMaterial(cache, g.material(), texture ? texture : g.mainTexture());
-            if (material != current || e.clip != currentClip) {
+            if (material != current || clip != currentClip) {
                 Flush(cache, cache.segments.back(), builder, current, currentClip, meshIndex);
                 current = material;
-                currentClip = e.clip;
+                currentClip = clip;
             }
             // Vertices are copied per section; a section's indices refer into the whole list.
             const auto first = static_cast<std::uint32_t>(builder.positions.size());
@@ -344,7 +480,10 @@ int CanvasSystem::rebuildCount() { return S().rebuilds; }
 
 void CanvasSystem::Prepare() {
     SystemState& s = S();
-    const std::vector<Canvas*> canvases = s.canvases;  // scalers may enable others
+    ScratchLease lease;
+    Scratch& scratch = *lease;
+    std::vector<Canvas*>& canvases = scratch.canvases;
+    canvases = s.canvases;  // scalers may enable others
     if (Font::anyAtlasGeneration() != s.fontGeneration) {
         // A font atlas started again: every text's atlas coordinates are stale.
         s.fontGeneration = Font::anyAtlasGeneration();
@@ -352,36 +491,55 @@ void CanvasSystem::Prepare() {
     }
     for (Canvas* canvas : canvases) {
         if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas() || canvas->rectTransform() == nullptr) continue;
-        if (CanvasScaler* scaler = canvas->GetComponent<CanvasScaler>(); scaler != nullptr && scaler->isActiveAndEnabled()) scaler->Handle();
+        CanvasCache* cache = &s.caches[canvas];
+        if (cache->scalerVersion != canvas->sceneObject().componentsVersion()) {
+            cache->scaler = canvas->GetComponent<CanvasScaler>();
+            cache->scalerVersion = canvas->sceneObject().componentsVersion();
+        }
+        if (CanvasScaler* scaler = cache->scaler; scaler != nullptr && scaler->isActiveAndEnabled()) scaler->Handle();
         canvas->DriveRootRect();
-        CanvasCache& cache = s.caches[canvas];
-        std::uint64_t structure = 0;
-        std::vector<Entry> entries = Entries(*canvas, structure);
-        const bool relayout = structure != cache.structure;
+        cache = &s.caches[canvas];
+        std::uint64_t structure = EnsureTree(*canvas, cache->tree);
+        const bool relayout = structure != cache->structure;
         if (relayout) {
             // Objects joined, left, moved in the hierarchy or changed activity: place every
             // rectangle from its anchors again (a re-parent may not have said so).
             canvas->rectTransform()->ForceUpdateRectTransforms();
-            cache.structure = structure;
-            entries = Entries(*canvas, structure);
+            cache->structure = structure;
+            structure = EnsureTree(*canvas, cache->tree);
         }
-        if (!relayout && !canvas->dirty && !cache.fading) continue;
+        if (!relayout && !canvas->dirty && !cache->fading) continue;
         canvas->dirty = false;
-        Rebuild(*canvas, cache, entries);
+        ListEntries(*canvas, cache->tree, scratch);
+        Rebuild(*cache, scratch);
     }
 }
 
-std::vector<CanvasSystem::RaycastEntry> CanvasSystem::RaycastEntries() {
-    std::vector<RaycastEntry> result;
+const std::vector<CanvasSystem::RaycastEntry>& CanvasSystem::RaycastEntries() {
+    SystemState& s = S();
+    ScratchLease lease;
+    Scratch& scratch = *lease;
+    s.raycastEntries.clear();
     int index = 0;  // draw order across canvases, which draw in list order
-    for (Canvas* canvas : S().canvases) {
-        if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
-        std::uint64_t structure = 0;
-        for (Entry& e : Entries(*canvas, structure)) {
-            result.push_back({e.graphic, canvas, e.sortingOrder, index++, e.blocksRaycasts, std::move(e.clippers)});
+    for (Canvas* canvas : s.canvases) {
+        if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas() || canvas->rectTransform() == nullptr) continue;
+        Tree& tree = s.caches[canvas].tree;
+        EnsureTree(*canvas, tree);
+        ListEntries(*canvas, tree, scratch);
+        for (const Entry& e : scratch.entries) {
+            RaycastEntry& r = s.raycastEntries.emplace_back();
+            r.graphic = e.graphic;
+            r.rootCanvas = canvas;
+            r.sortingOrder = e.sortingOrder;
+            r.drawIndex = index++;
+            r.blocksRaycasts = e.blocksRaycasts;
+            // Outermost mask first.
+            for (int n = e.clipNode; n >= 0; n = scratch.clipParents[static_cast<std::size_t>(n)]) {
+                r.clippers.insert(r.clippers.begin(), tree.nodes[static_cast<std::size_t>(n)].rect);
+            }
         }
     }
-    return result;
+    return s.raycastEntries;
 }
 
 }  // namespace engine

@@ -36,8 +36,9 @@ public:
         bool blocksRaycasts = true;               ///< False below a canvas group that lets rays through.
         std::vector<RectTransform*> clippers;     ///< Masks the point must also fall inside.
     };
-    /// Every active, enabled graphic of enabled root canvases, in draw order per canvas.
-    [[nodiscard]] static std::vector<RaycastEntry> RaycastEntries();
+    /// Every active, enabled graphic of enabled root canvases, in draw order per canvas. The
+    /// list is the system's own and holds until the next call.
+    [[nodiscard]] static const std::vector<RaycastEntry>& RaycastEntries();
 };
 
 }  // namespace engine

@@ -85,10 +85,15 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) {
     results.clear();
+    const Canvas* canvas = nullptr;  // the entries of one canvas come together
+    const Camera* camera = nullptr;
     for (const CanvasSystem::RaycastEntry& entry : CanvasSystem::RaycastEntries()) {
         Graphic* g = entry.graphic;
         if (!g->raycastTarget() || !entry.blocksRaycasts) continue;
-        const Camera* camera = entry.rootCanvas->eventCamera();
+        if (entry.rootCanvas != canvas) {
+            canvas = entry.rootCanvas;
+            camera = canvas->eventCamera();
+        }
         if (!g->Raycast(eventData.position, camera)) continue;
         bool clipped = false;
         for (const RectTransform* clipper : entry.clippers) {

@@ -5,6 +5,11 @@
 
 namespace engine {
 
+namespace {
+// Exact: any change at all must reach the canvas.
+bool SameVector(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+}  // namespace
+
 struct RectTransformFields {
     static void Describe(TypeBuilder<RectTransform>& type) {
         type.Base<Transform>()
@@ -22,6 +27,9 @@ struct RectTransformFields {
 };
 
 ISLE_REGISTER_TYPE(RectTransform, "engine.RectTransform") { RectTransformFields::Describe(type); }
+
+RectTransform::RectTransform() = default;
+RectTransform::~RectTransform() = default;
 
 RectTransform* RectTransform::parentRect() const { return dynamic_cast<RectTransform*>(parent()); }
 
@@ -74,7 +82,18 @@ void RectTransform::OnPoseChanged() {
         const Vector3 p = localPosition();
         _anchoredPosition = Vector2(p.x, p.y) - AnchorReference(ParentRectangle());
     }
-    Changed();
+    const Vector3 position = localPosition(), scale = localScale();
+    const Quaternion rotation = localRotation();
+    if (_poseReported && SameVector(position, _reportedPosition) && SameVector(scale, _reportedScale) &&
+        rotation.x == _reportedRotation.x && rotation.y == _reportedRotation.y && rotation.z == _reportedRotation.z &&
+        rotation.w == _reportedRotation.w) {
+        return;
+    }
+    _poseReported = true;
+    _reportedPosition = position;
+    _reportedRotation = rotation;
+    _reportedScale = scale;
+    UIChanges::PoseChanged(*this);
 }
 
 void RectTransform::Changed() { UIChanges::RectChanged(*this); }

@@ -10,6 +10,7 @@
 // A parent without a rectangle counts as a zero-sized rectangle at its origin.
 
 #include <array>
+#include <memory>
 
 #include "engine/core/Transform.h"
 #include "engine/math/Rect.h"
@@ -17,8 +18,13 @@
 
 namespace engine {
 
+struct CanvasChainMemo;
+
 class RectTransform final : public Transform {
 public:
+    RectTransform();
+    ~RectTransform() override;
+
     enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
@@ -68,6 +74,7 @@ protected:
 
 private:
     friend struct RectTransformFields;
+    friend class UIChanges;
     [[nodiscard]] Rect ParentRectangle() const;
     [[nodiscard]] Vector2 AnchorReference(const Rect& parent) const;
     /// Moves the local position to where the anchors put the pivot.
@@ -82,6 +89,13 @@ private:
     Vector2 _sizeDelta{100.0f, 100.0f};
     Vector2 _pivot{0.5f, 0.5f};
     bool _placing = false;
+    // The local pose last reported to the canvas: setting the same pose again (a value eased
+    // to its end and written every frame) leaves the canvas as it is.
+    bool _poseReported = false;
+    Vector3 _reportedPosition;
+    Quaternion _reportedRotation;
+    Vector3 _reportedScale;
+    mutable std::unique_ptr<CanvasChainMemo> _canvases;  // the canvases above, for change reports
 };
 
 }  // namespace engine

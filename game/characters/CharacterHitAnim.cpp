@@ -39,7 +39,17 @@ void AddOnce(std::vector<std::string>& list, const std::string& name) {
 }
 }  // namespace
 
+int CharacterHitAnim::FoundMask() const {
+    return (_hasFoundAnimator ? 1 : 0) | (_hasFoundCharacterController ? 2 : 0) | (_hasFoundNavMeshAgent ? 4 : 0);
+}
+
 void CharacterHitAnim::FindParts() {
+    if (_hasFoundAnimator && _hasFoundCharacterController && _hasFoundNavMeshAgent) return;
+    // An animal has no controller and no agent, so the search below walked every component of
+    // the animal in every pass. A part it did not find cannot be found while the children stay
+    // as they were; a found flag cleared since (a GUI change) asks for a search all the same.
+    const bool childrenChanged = _partsStamp.Update(sceneObject());
+    if (!childrenChanged && FoundMask() == _lastSearchFound) return;
     if (!_hasFoundAnimator) {
         _animator = sceneObject().GetComponentInChildren<engine::Animator>();
         _hasFoundAnimator = static_cast<bool>(_animator);
@@ -62,6 +72,7 @@ void CharacterHitAnim::FindParts() {
         _navAgent = sceneObject().GetComponentInChildren<engine::NavMeshAgent>();
         _hasFoundNavMeshAgent = static_cast<bool>(_navAgent);
     }
+    _lastSearchFound = FoundMask();
 }
 
 void CharacterHitAnim::OnGUI() {

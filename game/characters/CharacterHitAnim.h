@@ -1,7 +1,8 @@
 #pragma once
 // A character's reaction to a hit: a hop, a bouncing recoil or a push-back slide, an impact
 // flag on its animator, a camera zoom and a shake. Finds its animator, controller and agent
-// among its children in the immediate-mode pass.
+// among its children in the immediate-mode pass; a part still missing is looked for again once
+// something among the children has changed.
 
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
+#include "game/characters/SubtreeStamp.h"
 
 namespace engine {
 class Animator;
@@ -53,4 +55,9 @@ protected:
 private:
     void Release();
     void SpawnDustTrail();
+    [[nodiscard]] int FoundMask() const;
+
+    /// The children as the last search saw them, and what it had found then (-1: none yet).
+    SubtreeStamp _partsStamp;
+    int _lastSearchFound = -1;
 };

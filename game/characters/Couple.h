@@ -3,6 +3,8 @@
 // raises its talk flags; now and then a dance-floor guest gets up to find another seat. The
 // object carries a trigger tagged "CouplingPoint" where the character highlights it.
 
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
@@ -29,6 +31,14 @@ public:
     static constexpr float INCOMPATIBLE_LEAVE_SEAT_TIME = 29.0f;
     /// Rate the selection dial's countdown falls. [Units: 1/s]
     static constexpr float SELECTION_RATE = 1.182f;
+
+    Couple();
+    ~Couple() override;
+
+    /// The couple points of the loaded scenes in hierarchy order, as a scene search for them
+    /// returns them (`engine::FindObjectsOfType<Couple>(includeInactive)`), read from the list
+    /// every couple point joins when it is made instead of walking the scenes.
+    [[nodiscard]] static std::vector<Couple*> FindAll(bool includeInactive = false);
 
     // --- Seats ---
     /// Seat A when free, else seat B when free, else null.

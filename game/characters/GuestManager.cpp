@@ -109,7 +109,7 @@ void GuestManager::GuestLeave() {
 void GuestManager::RefreshCouplePointCount() {
     GuestManager* manager = Manager();
     if (manager == nullptr) return;
-    manager->_couplePointCount = static_cast<int>(engine::FindObjectsOfType<Couple>().size());
+    manager->_couplePointCount = static_cast<int>(Couple::FindAll().size());
     engine::Log::Info("RefreshCouplePointCount:" + engine::Format::ToString(manager->_couplePointCount));
 }
 
@@ -119,7 +119,7 @@ Seat* GuestManager::FindEmptySeatForNPC(DatingAI* npc) {
 }
 
 Seat* GuestManager::ChooseSeat(DatingAI* npc) const {
-    const std::vector<Couple*> couples = engine::FindObjectsOfType<Couple>();
+    const std::vector<Couple*> couples = Couple::FindAll();
     if (!Tutorial::COMPLETE) {
         // During the tutorial every guest takes the free seat nearest the manager (first of equals).
         Seat* nearest = nullptr;
@@ -204,7 +204,7 @@ void GuestManager::AddGuests() {
     if (females.empty()) {
         engine::Log::Error("GuestManager: no guest templates in \"Guests/Female\"; female guests skipped");
     }
-    MAX_GUESTS = 2 * static_cast<int>(engine::FindObjectsOfType<Couple>(true).size());
+    MAX_GUESTS = 2 * static_cast<int>(Couple::FindAll(true).size());
     if (!_genericBaseGuest) {
         engine::Log::Error("GuestManager: _genericBaseGuest is not set; the club stays empty", this);
         MAX_GUESTS = 0;

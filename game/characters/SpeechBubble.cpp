@@ -1,6 +1,8 @@
 #include "game/characters/SpeechBubble.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "engine/base/Statics.h"
 #include "engine/core/Format.h"
@@ -38,6 +40,13 @@ const bool s_registered = engine::Statics::Register([] {
 void SetActive(engine::Component* component, bool active) {
     if (component != nullptr) component->sceneObject().SetActive(active);
 }
+
+// Bit for bit, so a skipped write leaves exactly what the write would have stored.
+bool Same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool Same(const engine::Quaternion& a, const engine::Quaternion& b) {
+    return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z) && Same(a.w, b.w);
+}
+bool Same(const engine::Vector3& a, const engine::Vector3& b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
 }  // namespace
 
 ISLE_REGISTER_TYPE(SpeechBubble, "SpeechBubble") {
@@ -127,9 +136,18 @@ void SpeechBubble::ShowRequest(const Request& quest, const std::vector<Inventory
 }
 
 void SpeechBubble::LateUpdate() {
-    float scale = transform().localScale().x;
+    // A bubble is the root of its own canvas: every pose write marks the canvas for a rebuild
+    // and its children's world poses stale. Most frames neither the camera nor the character
+    // turns and a hidden bubble stays at scale 0, so a pose that comes out the same is not
+    // written again.
+    engine::Transform& t = transform();
+    float scale = t.localScale().x;
     if (engine::Camera* camera = engine::Camera::main()) {
-        transform().rotation(engine::Quaternion::LookRotation(camera->transform().forward(), camera->transform().up()));
+        const engine::Quaternion facing = engine::Quaternion::LookRotation(camera->transform().forward(), camera->transform().up());
+        // The local rotation as Transform::rotation works it out and stores it.
+        const engine::Transform* parent = t.parent();
+        const engine::Quaternion local = parent != nullptr ? engine::Quaternion::Inverse(parent->rotation()) * facing : facing;
+        if (!Same(local, t.localRotation())) t.rotation(facing);
     }
     const float dt = engine::Time::deltaTime();
     float alpha = _canvasGroup ? _canvasGroup->alpha() : 0.0f;
@@ -142,5 +160,6 @@ void SpeechBubble::LateUpdate() {
     }
     if (_canvasGroup) _canvasGroup->alpha(engine::Mathf::Clamp01(alpha));
     scale = engine::Mathf::Clamp01(scale);
-    transform().localScale({scale, scale, scale});
+    const engine::Vector3 scaled{scale, scale, scale};
+    if (!Same(scaled, t.localScale())) t.localScale(scaled);
 }

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -9,6 +14,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSurface.h"
+#include "engine/nav/NavMeshWorld.h"
 #include "engine/nav/OffMeshLink.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/testing/TestRuntime.h"
@@ -235,6 +241,62 @@ TEST_F(NavigationTest, CarvingObstaclesCutTheMeshAndPathsGoAround) {
     obstacle->enabled(false);
     Run(0.4);
     EXPECT_TRUE(NavMesh::SamplePosition({0, 0, 0}, hit, 0.5f, NavMesh::AllAreas));
+}
+
+// The crowd moves agents exactly as a bare Detour crowd on the same mesh does with avoidance on
+// for everyone: agents standing with no target (which skip avoidance) next to walkers passing
+// close by, and one that stops short by dropping its path, whose desired speed stays behind.
+TEST_F(NavigationTest, CrowdMovesAgentsAsDetourDoesWithAvoidanceForAll) {
+    Floor(level, "Ground", {0, 0, 0}, {20, 1, 20});
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 5; ++i) agents.push_back(Agent({-2.0f + static_cast<float>(i), 0, 0}, 3.5f));
+    for (float x : {-1.5f, 0.5f, 1.5f}) {
+        agents.push_back(Agent({x, 0, -6}, 3.5f));
+        ASSERT_TRUE(agents.back()->SetDestination({x, 0, 6}));
+    }
+    NavMeshAgent* quitter = agents.back();
+
+    NavMeshWorld& world = NavMeshWorld::Get();
+    dtCrowd& crowd = world.crowd();
+    dtCrowd* bare = dtAllocCrowd();
+    ASSERT_TRUE(bare->init(crowd.getAgentCount(), 3.0f, &world.mesh()));
+    for (int level = 0; level < DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS; ++level) {
+        bare->setObstacleAvoidanceParams(level, crowd.getObstacleAvoidanceParams(level));
+    }
+    *bare->getEditableFilter(0) = *crowd.getFilter(0);
+    for (int i = 0; i < static_cast<int>(agents.size()); ++i) {
+        const dtCrowdAgent& agent = *crowd.getAgent(i);
+        ASSERT_TRUE(agent.active);
+        dtCrowdAgentParams params = agent.params;
+        params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        ASSERT_EQ(bare->addAgent(agent.npos, &params), i);
+        if (agent.targetState != DT_CROWDAGENT_TARGET_NONE) bare->requestMoveTarget(i, agent.targetRef, agent.targetPos);
+    }
+
+    float closest = 100.0f;  // between a walker and a standing agent
+    for (int frame = 1; frame <= 90; ++frame) {
+        if (frame == 25) {
+            quitter->ResetPath();
+            bare->resetMoveTarget(static_cast<int>(agents.size()) - 1);
+        }
+        runtime.StepFrames(1, 1.0 / 30.0);
+        bare->update(1.0f / 30.0f, nullptr);
+        for (int i = 0; i < static_cast<int>(agents.size()); ++i) {
+            const dtCrowdAgent& ours = *crowd.getAgent(i);
+            const dtCrowdAgent& theirs = *bare->getAgent(i);
+            for (int axis = 0; axis < 3; ++axis) {
+                ASSERT_EQ(ours.npos[axis], theirs.npos[axis]) << "agent " << i << ", frame " << frame;
+                ASSERT_EQ(ours.vel[axis], theirs.vel[axis]) << "agent " << i << ", frame " << frame;
+            }
+            if (i >= 5) {
+                for (int j = 0; j < 5; ++j) closest = std::min(closest, dtVdist2D(ours.npos, crowd.getAgent(j)->npos));
+            }
+        }
+    }
+    EXPECT_EQ(crowd.getAgent(0)->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE, 0);  // it did skip avoidance
+    EXPECT_LT(closest, 1.2f);  // the walkers went between the standing agents
+    EXPECT_GT(agents[5]->transform().position().z, 1.0f);
+    dtFreeCrowd(bare);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/Primitives.h"
 #include "engine/testing/TestRuntime.h"
 
@@ -296,6 +298,57 @@ TEST_F(PhysicsTest, RescalingATriggerEveryStepKeepsItsContactsAndQueries) {
     EXPECT_NEAR(hit.distance, 9.0f, 1e-3f);
 }
 
+// A guest's trigger capsule (riding a kinematic body) walks straight through another's, 6.4 cm
+// a step: the pair stays while the shapes meet and ends at the first step they are apart.
+// Contact points kept from before the two axes crossed must not hold it on for more steps.
+TEST_F(PhysicsTest, TriggerPairEndsAtTheStepTheShapesPart) {
+    auto capsule = [](const std::string& name, const Vector3& at) {
+        SceneObject* object = SceneObject::Create(name);
+        object->transform().position(at);
+        auto* shape = object->AddComponent<CapsuleCollider>();
+        shape->radius(0.4f);
+        shape->height(4.4f);
+        shape->isTrigger(true);
+        return shape;
+    };
+    auto* log = capsule("Still", {0, 2.2f, 0})->sceneObject().AddComponent<ContactLog>();
+    CapsuleCollider* walker = capsule("Walker", {-0.6f, 2.2f, 0});
+    walker->sceneObject().AddComponent<Rigidbody>()->isKinematic(true);
+    Step();
+    EXPECT_EQ(log->Take(), (std::vector<std::string>{"TriggerEnter:Walker"}));
+    for (int step = 1; step <= 30; ++step) {
+        const float x = -0.6f + 0.064f * static_cast<float>(step);
+        walker->transform().position({x, 2.2f, 0});
+        Step();
+        const bool touching = std::fabs(x) <= 0.8f;
+        EXPECT_EQ(log->Take(), (std::vector<std::string>{touching ? "TriggerStay:Walker" : "TriggerExit:Walker"})) << "x = " << x;
+        if (!touching) break;
+    }
+    Step(3);
+    EXPECT_TRUE(log->Take().empty());
+}
+
+// A trigger riding a body over a mesh floor shrinks clear of it: the pair ends at the next step,
+// though the mesh's triangles are tested by Bullet's own algorithm, which keeps points.
+TEST_F(PhysicsTest, ATriggerShrinkingOffAMeshEndsItsContact) {
+    SceneObject* ground = SceneObject::Create("Floor");
+    ground->AddComponent<MeshCollider>()->sharedMesh(Primitives::GetMesh(PrimitiveType::Plane));
+    SceneObject* ball = SceneObject::Create("Ball");
+    ball->transform().position({1, 0.7f, 1});
+    ball->AddComponent<SphereCollider>()->isTrigger(true);  // radius 0.5
+    ball->AddComponent<Rigidbody>()->isKinematic(true);
+    auto* log = ball->AddComponent<ContactLog>();
+    ball->transform().localScale({2, 2, 2});
+    Step();
+    EXPECT_EQ(log->Take(), (std::vector<std::string>{"TriggerEnter:Floor"}));
+    ball->transform().localScale({1.6f, 1.6f, 1.6f});
+    Step();
+    EXPECT_EQ(log->Take(), (std::vector<std::string>{"TriggerStay:Floor"}));
+    ball->transform().localScale({1, 1, 1});
+    Step();
+    EXPECT_EQ(log->Take(), (std::vector<std::string>{"TriggerExit:Floor"}));
+}
+
 TEST_F(PhysicsTest, StaticCollidersInsideATriggerReportNothing) {
     BoxCollider* zone = Box("Zone", {0, 0, 0}, {2, 2, 2});
     zone->isTrigger(true);
@@ -322,6 +375,38 @@ TEST_F(PhysicsTest, DisablingAColliderEndsItsContactsWhileDestroyingEndsThemSile
     DestroyImmediate(&mover->sceneObject());
     Step(2);
     EXPECT_TRUE(log->Take().empty());
+}
+
+// Who hears a collider's contacts is remembered between steps; any change to the components
+// of its object or its body's object is seen at the next event, even one that keeps the count
+// of components (a plain component swapped for a listener).
+TEST_F(PhysicsTest, ContactListenersFollowComponentChangesMidContact) {
+    BoxCollider* zone = Box("Zone", {0, 0, 0}, {2, 2, 2});
+    zone->isTrigger(true);
+    auto* filler = zone->sceneObject().AddComponent<MeshFilter>();
+    SceneObject* cart = SceneObject::Create("Cart");
+    cart->transform().position({0.5f, 0, 0});
+    cart->AddComponent<Rigidbody>()->isKinematic(true);
+    SceneObject* bumper = SceneObject::Create("Bumper");
+    bumper->SetParent(cart);
+    bumper->transform().localPosition({0, 0, 0.2f});
+    bumper->AddComponent<BoxCollider>();
+    Step(2);  // touching, and nobody listens
+
+    DestroyImmediate(filler);
+    auto* zoneLog = zone->sceneObject().AddComponent<ContactLog>();
+    auto* cartLog = cart->AddComponent<ContactLog>();
+    cart->transform().position({6, 0, 0});
+    Step();
+    EXPECT_EQ(zoneLog->Take(), (std::vector<std::string>{"TriggerExit:Bumper"}));
+    EXPECT_EQ(cartLog->Take(), (std::vector<std::string>{"TriggerExit:Zone"}));
+
+    DestroyImmediate(zoneLog);
+    auto* lateLog = zone->sceneObject().AddComponent<ContactLog>();
+    DestroyImmediate(cartLog);
+    cart->transform().position({0.5f, 0, 0});
+    Step();
+    EXPECT_EQ(lateLog->Take(), (std::vector<std::string>{"TriggerEnter:Bumper"}));
 }
 
 TEST_F(PhysicsTest, FallingBoxCollidesWithTheFloorAndRestsOnIt) {

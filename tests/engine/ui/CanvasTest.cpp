@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "tests/engine/ui/UiTestSupport.h"
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/device/Screen.h"
 #include "tests/engine/ui/UiTestSupport.h"
 #include "engine/render/Camera.h"
@@ -141,4 +144,143 @@ TEST(Canvas, HigherSortingOrderDrawsLater) {
     bottom->sortingOrder(9);
     runtime.StepFrames(1);
     EXPECT_EQ("OnTop", RenderDevice::lastFrameDraws()[0].material);
+}
+
+namespace {
+
+// An image whose material carries its name, so the frame's draws read as a list of names.
+Image* NamedImage(const char* name, Transform& parent, Vector2 position) {
+    Image* image = MakeUi(name, parent, position, {10, 10})->AddComponent<Image>();
+    image->material(Material::Create(Shader::Find("UI/Default"), name));
+    return image;
+}
+
+std::vector<std::string> DrawnNames() {
+    std::vector<std::string> names;
+    for (const DrawRecord& draw : RenderDevice::lastFrameDraws()) names.push_back(draw.material);
+    return names;
+}
+
+}  // namespace
+
+TEST(Canvas, WhatACanvasDrawsFollowsEveryChangeBelowIt) {
+    engine::testing::TestRuntime runtime;
+    Canvas* canvas = MakeCanvas("Back");
+    Canvas* front = MakeCanvas("Front");
+    front->sortingOrder(5);
+    Image* a = NamedImage("A", canvas->transform(), {0, 0});
+    Image* b = NamedImage("B", canvas->transform(), {20, 0});
+    SceneObject* faded = MakeUi("Faded", canvas->transform(), {40, 0}, {10, 10});
+    faded->AddComponent<CanvasGroup>()->alpha(0.0f);
+    SceneObject* holder = MakeUi("Holder", canvas->transform(), {60, 0}, {10, 10});
+    Image* c = nullptr;
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        std::vector<std::string> drawn;
+    };
+    const Step steps[] = {
+        {"as made", [] {}, {"A", "B"}},
+        {"a sibling moved first", [&] { b->transform().SetAsFirstSibling(); }, {"B", "A"}},
+        {"an object deactivated", [&] { a->sceneObject().SetActive(false); }, {"B"}},
+        {"and activated again", [&] { a->sceneObject().SetActive(true); }, {"B", "A"}},
+        {"a graphic disabled", [&] { b->enabled(false); }, {"A"}},
+        {"a graphic added to an object that had none",
+         [&] {
+             c = holder->AddComponent<Image>();
+             c->material(Material::Create(Shader::Find("UI/Default"), "C"));
+         },
+         {"A", "C"}},
+        {"an object moved to the canvas in front", [&] { a->transform().SetParent(&front->transform(), false); }, {"C", "A"}},
+        // Faded and Holder stay in the same order depth first; only the shape changes.
+        {"an object moved below the faded sibling before it", [&] { holder->transform().SetParent(&faded->transform(), false); }, {"A"}},
+        {"the fade lifted", [&] { faded->GetComponent<CanvasGroup>()->alpha(1.0f); }, {"C", "A"}},
+        {"a graphic destroyed", [&] { DestroyImmediate(c); }, {"A"}},
+        {"an object destroyed and another made in its place", [&] {
+             DestroyImmediate(&a->sceneObject());
+             NamedImage("D", front->transform(), {0, 0});
+         },
+         {"D"}},
+        {"the disabled graphic enabled", [&] { b->enabled(true); }, {"B", "D"}},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        runtime.StepFrames(1);
+        EXPECT_EQ(step.drawn, DrawnNames()) << step.change;
+    }
+}
+
+TEST(Canvas, ANestedCanvasIsARootOnlyWhileNoEnabledCanvasIsAboveIt) {
+    engine::testing::TestRuntime runtime;
+    Canvas* outer = MakeCanvas("Outer");
+    SceneObject* middle = MakeUi("Middle", &outer->transform());
+    Canvas* inner = MakeUi("Inner", &middle->transform())->AddComponent<Canvas>();
+    Image* image = MakeUi("Image", &inner->transform())->AddComponent<Image>();
+    Canvas* added = nullptr;
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        Canvas* const& root;  // the inner canvas's root once the change is made
+    };
+    const Step steps[] = {
+        {"as made", [] {}, outer},
+        {"the outer canvas disabled", [&] { outer->enabled(false); }, inner},
+        {"and enabled again", [&] { outer->enabled(true); }, outer},
+        {"the middle object moved out to the scene root", [&] { middle->transform().SetParent(nullptr, false); }, inner},
+        {"and back under the outer canvas", [&] { middle->transform().SetParent(&outer->transform(), false); }, outer},
+        {"the outer canvas destroyed", [&] { DestroyImmediate(outer); }, inner},
+        {"a canvas added to the middle object", [&] { added = middle->AddComponent<Canvas>(); }, added},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        runtime.StepFrames(1);
+        EXPECT_EQ(step.root, inner->rootCanvas()) << step.change;
+        EXPECT_EQ(step.root == inner, inner->isRootCanvas()) << step.change;
+        EXPECT_EQ(inner, image->canvas()) << step.change;
+    }
+}
+
+TEST(Canvas, MovingARootCanvasKeepsItsGeometryAndDrawsItWhereItNowIs) {
+    engine::testing::TestRuntime runtime;
+    Canvas* canvas = MakeCanvas("World");
+    canvas->renderMode(RenderMode::WorldSpace);
+    SceneObject* cameraObject = SceneObject::Create("Camera");
+    cameraObject->AddComponent<Camera>();
+    cameraObject->transform().position({0, 0, -50});
+    RectOf(&canvas->sceneObject()).sizeDelta({100, 100});
+    RectTransform& image = RectOf(MakeUi("Image", canvas->transform(), {10, 20}, {30, 40}));
+    image.sceneObject().AddComponent<Image>();
+    runtime.StepFrames(1);
+    const int before = CanvasSystem::rebuildCount();
+    const Bounds drawn = RenderDevice::lastFrameDraws().at(0).meshBounds;
+    // A root scaled to nothing (a hidden bubble) and back, turned and moved: its own space is
+    // unchanged, so nothing is rebuilt and the geometry stays what it was.
+    Transform& root = canvas->transform();
+    root.localScale(Vector3::zero());
+    runtime.StepFrames(1);
+    root.localScale({0.5f, 0.5f, 0.5f});
+    root.rotation(Quaternion::Euler(0, 30, 0));
+    root.position({1, 2, 3});
+    runtime.StepFrames(1);
+    EXPECT_EQ(before, CanvasSystem::rebuildCount());
+    ASSERT_EQ(1u, RenderDevice::lastFrameDraws().size());
+    EXPECT_EQ(drawn.center(), RenderDevice::lastFrameDraws()[0].meshBounds.center());
+    EXPECT_EQ(drawn.size(), RenderDevice::lastFrameDraws()[0].meshBounds.size());
+    EXPECT_EQ(root.localToWorldMatrix(), RenderDevice::lastFrameDraws()[0].firstMatrix);
+    // Moving what is inside the root still rebuilds.
+    image.anchoredPosition({0, 0});
+    runtime.StepFrames(1);
+    EXPECT_EQ(before + 1, CanvasSystem::rebuildCount());
+    // Writing the pose it already has (a value eased to its end, every frame) changes nothing.
+    image.localScale(image.localScale());
+    image.localRotation(image.localRotation());
+    runtime.StepFrames(1);
+    EXPECT_EQ(before + 1, CanvasSystem::rebuildCount());
+    // As does a new scale factor, which text lays out by.
+    canvas->scaleFactor(2.0f);
+    runtime.StepFrames(1);
+    EXPECT_EQ(before + 2, CanvasSystem::rebuildCount());
+    image.localScale({2, 2, 2});
+    runtime.StepFrames(1);
+    EXPECT_EQ(before + 3, CanvasSystem::rebuildCount());
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,53 @@ TEST_F(EventSystemFixture, ACanvasGroupThatDoesNotBlockRaycastsLetsThemThrough) 
     Recorder::Log().clear();
     Tap({50, 50});
     EXPECT_EQ("Under:enter", Recorder::Log().front());
+}
+
+// Rays see the hierarchy as it is at the moment they are cast, frame or no frame in between.
+TEST_F(EventSystemFixture, RaysFollowEveryChangeToTheHierarchyAtOnce) {
+    Canvas* front = MakeCanvas("Front");
+    front->sortingOrder(10);
+    Recorder* under = Target("Under", canvas->transform(), {0, 0}, {100, 100});
+    Recorder* over = Target("Over", canvas->transform(), {0, 0}, {100, 100});
+    SceneObject* clip = MakeUi("Clip", canvas->transform(), {200, 200}, {10, 10});
+    clip->AddComponent<RectMask2D>();
+    auto topHit = [] {
+        PointerEventData data;
+        data.position = {50, 50};
+        std::vector<RaycastResult> hits;
+        EventSystem::RaycastAll(data, hits);
+        return hits.empty() ? std::string() : hits.front().gameObject->name();
+    };
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        std::string hit;
+    };
+    const Step steps[] = {
+        {"as made: the later sibling is on top", [] {}, "Over"},
+        {"the top one moved first", [&] { over->transform().SetAsFirstSibling(); }, "Under"},
+        {"the top one deactivated", [&] { under->sceneObject().SetActive(false); }, "Over"},
+        {"and activated again", [&] { under->sceneObject().SetActive(true); }, "Under"},
+        {"its graphic disabled", [&] { under->GetComponent<Image>()->enabled(false); }, "Over"},
+        {"and enabled again", [&] { under->GetComponent<Image>()->enabled(true); }, "Under"},
+        {"moved below a mask elsewhere", [&] { under->transform().SetParent(&clip->transform(), true); }, "Over"},
+        {"moved back out of it", [&] { under->transform().SetParent(&canvas->transform(), true); }, "Under"},
+        {"the other one moved to the canvas in front", [&] { over->transform().SetParent(&front->transform(), true); }, "Over"},
+        {"destroyed, and another made in its place",
+         [&] {
+             DestroyImmediate(&over->sceneObject());
+             Target("New", front->transform(), {0, 0}, {100, 100});
+         },
+         "New"},
+        {"a group on it that lets rays through",
+         [&] { front->transform().GetChild(0)->sceneObject().AddComponent<CanvasGroup>()->blocksRaycasts(false); }, "Under"},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        EXPECT_EQ(step.hit, topHit()) << step.change;
+        runtime.StepFrames(1);
+        EXPECT_EQ(step.hit, topHit()) << step.change << ", a frame later";
+    }
 }
 
 TEST_F(EventSystemFixture, HigherSortingOrderCanvasIsHitFirst) {

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/testing/TestRuntime.h"
 
 using engine::Vector3;
@@ -97,6 +100,56 @@ TEST_F(CharacterHitAnimTest, AnImpactFlagIndexOutsideTheParametersIsLoggedAndPic
     hit->_selectedIndex = 0;
     hit->OnImpact();
     EXPECT_EQ(hit->_impactAnimName, "HIT");
+}
+
+// [SECTION] Finding the parts
+
+TEST_F(CharacterHitAnimTest, APartMissingAtFirstIsFoundOnceItTurnsUpAmongTheChildren) {
+    CharacterHitAnim* hit = AddCharacter(CharacterHitAnim::HitType::JUMP_UP);
+    runtime.StepFrames(2, kFrame);
+    EXPECT_FALSE(hit->_hasFoundAnimator || hit->_hasFoundCharacterController || hit->_hasFoundNavMeshAgent);
+
+    engine::SceneObject* body = engine::SceneObject::Create("Body");
+    body->SetParent(&hit->sceneObject());
+    auto* animator = body->AddComponent<engine::Animator>();
+    runtime.StepFrames(1, kFrame);
+    EXPECT_EQ(hit->_animator.get(), animator) << "a part added to a new child";
+
+    // A controller on a child that is switched off counts once the child is on.
+    engine::SceneObject* feet = engine::SceneObject::Create("Feet");
+    feet->SetParent(body);
+    feet->SetActive(false);
+    auto* controller = feet->AddComponent<engine::CharacterController>();
+    runtime.StepFrames(1, kFrame);
+    EXPECT_FALSE(hit->_hasFoundCharacterController);
+    feet->SetActive(true);
+    runtime.StepFrames(1, kFrame);
+    EXPECT_EQ(hit->_characterController.get(), controller);
+
+    // An agent on an object moved in from elsewhere.
+    engine::SceneObject* legs = engine::SceneObject::Create("Legs");
+    auto* agent = legs->AddComponent<engine::NavMeshAgent>();
+    runtime.StepFrames(1, kFrame);
+    EXPECT_FALSE(hit->_hasFoundNavMeshAgent);
+    legs->SetParent(body);
+    runtime.StepFrames(1, kFrame);
+    EXPECT_EQ(hit->_navAgent.get(), agent);
+}
+
+TEST_F(CharacterHitAnimTest, AFoundFlagClearedLooksAgainThoughTheChildrenStayAsTheyWere) {
+    CharacterHitAnim* hit = AddCharacter(CharacterHitAnim::HitType::JUMP_UP);
+    engine::SceneObject* body = engine::SceneObject::Create("Body");
+    body->SetParent(&hit->sceneObject());
+    auto* animator = body->AddComponent<engine::Animator>();
+    runtime.StepFrames(1, kFrame);
+    ASSERT_EQ(hit->_animator.get(), animator);
+
+    // What a change in the immediate-mode interface does.
+    hit->_hasFoundAnimator = false;
+    hit->_animator = nullptr;
+    runtime.StepFrames(1, kFrame);
+    EXPECT_TRUE(hit->_hasFoundAnimator);
+    EXPECT_EQ(hit->_animator.get(), animator);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/math/Random.h"
 #include "engine/testing/TestRuntime.h"
 #include "game/characters/DatingAI.h"
@@ -37,6 +39,13 @@ protected:
     }
     Couple* couple = nullptr;
 };
+
+// The list must give exactly what a walk of the scenes gives, active only and all, in order.
+void ExpectSameAsSceneSearch(const char* step) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(Couple::FindAll(), engine::FindObjectsOfType<Couple>());
+    EXPECT_EQ(Couple::FindAll(true), engine::FindObjectsOfType<Couple>(true));
+}
 
 TEST_F(CoupleTest, ATalkCycleEndsOnTheFrameItsTotalReachesThreeSeconds) {
     DatingAI* a = SeatOn(couple->_seatA.get(), true);
@@ -128,6 +137,75 @@ TEST_F(CoupleTest, TheSelectionDialRunsForAboutEightTenthsOfASecond) {
     EXPECT_FALSE(dial->activeSelf());
     couple->SetHighlighted(false);
     EXPECT_FALSE(couple->IsChosen());
+}
+
+// [SECTION] The list of couple points
+
+TEST_F(CoupleTest, TheListFollowsCouplePointsThatComeGoAndMoveInTheHierarchy) {
+    Couple* b = club_test::AddCouple({5.0f, 0.0f, 0.0f});
+    Couple* c = club_test::AddCouple({10.0f, 0.0f, 0.0f});
+    ExpectSameAsSceneSearch("three roots");
+    EXPECT_EQ(Couple::FindAll(), (std::vector<Couple*>{couple, b, c}));
+
+    // One under another's object, and two on one object, come in walk order.
+    Couple* under = club_test::AddCouple({0.0f, 0.0f, 5.0f});
+    under->sceneObject().SetParent(&b->sceneObject());
+    Couple* second = c->sceneObject().AddComponent<Couple>();
+    ExpectSameAsSceneSearch("nested and shared");
+    EXPECT_EQ(Couple::FindAll(), (std::vector<Couple*>{couple, b, under, c, second}));
+
+    b->sceneObject().SetActive(false);
+    ExpectSameAsSceneSearch("a parent switched off hides both");
+    c->enabled(false);
+    ExpectSameAsSceneSearch("a disabled couple point on an active object still counts");
+    b->sceneObject().SetActive(true);
+
+    c->sceneObject().siblingIndex(0);
+    ExpectSameAsSceneSearch("a root moved to the front");
+    couple->sceneObject().SetParent(&under->sceneObject());
+    ExpectSameAsSceneSearch("re-parented below another");
+    EXPECT_EQ(Couple::FindAll().front(), c);
+
+    engine::Destroy(&b->sceneObject());
+    ExpectSameAsSceneSearch("destroyed: gone in the same frame");
+    EXPECT_EQ(Couple::FindAll(), (std::vector<Couple*>{c, second}));
+    runtime.StepFrames(1, 0.02);
+    ExpectSameAsSceneSearch("and after the frame");
+    engine::DestroyImmediate(second);
+    ExpectSameAsSceneSearch("a component destroyed at once");
+    EXPECT_EQ(Couple::FindAll(), (std::vector<Couple*>{c}));
+}
+
+TEST_F(CoupleTest, TheListCountsCouplePointsThatNeverWokeAndKeepsScenesInWalkOrder) {
+    // Built inactive, as on a locked tile: never awake, yet counted among all couple points.
+    engine::SceneObject* locked = engine::SceneObject::Create("Locked");
+    locked->SetActive(false);
+    Couple* sleeping = locked->AddComponent<Couple>();
+    ASSERT_FALSE(sleeping->HasAwoken());
+    ExpectSameAsSceneSearch("one asleep");
+    EXPECT_EQ(Couple::FindAll(true).size(), 2u);
+    locked->SetActive(true);
+    ExpectSameAsSceneSearch("woken by its tile opening");
+
+    // A couple point in a second scene comes after the first scene's, and one kept across
+    // loads after both.
+    engine::Scene* first = engine::SceneRegistry::active();
+    engine::Scene* extra = engine::SceneRegistry::CreateScene("Extra");
+    ASSERT_TRUE(engine::SceneRegistry::SetActive(extra));
+    Couple* elsewhere = club_test::AddCouple({0.0f, 0.0f, 9.0f});
+    Couple* kept = club_test::AddCouple({0.0f, 0.0f, 12.0f});
+    engine::DontDestroyOnLoad(&kept->sceneObject());
+    ASSERT_TRUE(engine::SceneRegistry::SetActive(first));
+    couple->sceneObject().siblingIndex(1);
+    ExpectSameAsSceneSearch("three scenes");
+    EXPECT_EQ(Couple::FindAll(), (std::vector<Couple*>{sleeping, couple, elsewhere, kept}));
+    engine::SceneRegistry::Unload(extra);
+    ExpectSameAsSceneSearch("a scene unloaded");
+
+    // The shipped club, instantiated after start-up, joins with all its couple points.
+    ASSERT_NE(engine::Instantiate(*engine::Resources::LoadTemplate("Club")), nullptr);
+    ExpectSameAsSceneSearch("the club added");
+    EXPECT_EQ(Couple::FindAll().size(), 10u);
 }
 
 }  // namespace

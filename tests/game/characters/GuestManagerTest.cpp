@@ -230,6 +230,29 @@ TEST_F(GuestManagerTest, AfterTheTutorialAThirdOfGuestsLookFirstForASeatBesideAP
     EXPECT_EQ(GuestManager::FindEmptySeatForNPC(guest), nullptr);
 }
 
+TEST_F(GuestManagerTest, TheSeatChoiceSeesCouplePointsThatMoveGoOrArriveAfterStartUp) {
+    Tutorial::COMPLETE = true;
+    Couple* first = club_test::AddCouple({0.0f, 0.0f, 0.0f});
+    Couple* second = club_test::AddCouple({5.0f, 0.0f, 0.0f});
+    club_test::AddManager();
+    runtime.StepFrames(1, kFrame);
+    DatingAI* guest = club_test::MakeGuest();
+    EXPECT_EQ(GuestManager::FindEmptySeatForNPC(guest), first->_seatA.get());
+
+    second->sceneObject().siblingIndex(0);
+    EXPECT_EQ(GuestManager::FindEmptySeatForNPC(guest), second->_seatA.get()) << "the first empty point in the hierarchy";
+    engine::Destroy(&second->sceneObject());
+    EXPECT_EQ(GuestManager::FindEmptySeatForNPC(guest), first->_seatA.get()) << "a point being destroyed offers nothing";
+
+    first->_seatA->_AI = club_test::MakeGuest(false);
+    first->_seatB->_AI = club_test::MakeGuest();
+    EXPECT_EQ(GuestManager::FindEmptySeatForNPC(guest), nullptr);
+    Couple* late = club_test::AddCouple({10.0f, 0.0f, 0.0f});
+    EXPECT_EQ(GuestManager::FindEmptySeatForNPC(guest), late->_seatA.get()) << "a point opened later is offered at once";
+    late->sceneObject().SetActive(false);
+    EXPECT_EQ(GuestManager::FindEmptySeatForNPC(guest), nullptr) << "and not once switched off";
+}
+
 // [SECTION] The shipped club
 
 TEST_F(GuestManagerTest, TheShippedClubFillsItsSeatsWithoutErrors) {

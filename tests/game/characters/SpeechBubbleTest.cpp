@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/render/Camera.h"
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -118,6 +121,35 @@ TEST_F(SpeechBubbleTest, ARequestShownTwiceInOneFrameListsItsItemsOnce) {
     int shown = 0;
     for (int i = 0; i < row->transform().childCount(); ++i) shown += row->transform().GetChild(i)->sceneObject().activeSelf() ? 1 : 0;
     EXPECT_EQ(shown, 2);
+}
+
+TEST_F(SpeechBubbleTest, KeepsFacingTheCameraAsTheCharacterAndTheCameraTurn) {
+    engine::SceneObject* eye = engine::SceneObject::Create("Main Camera");
+    eye->tag("MainCamera");
+    eye->AddComponent<engine::Camera>();
+    eye->transform().SetPositionAndRotation({0, 5, -10}, engine::Quaternion::Euler(20, 0, 0));
+    engine::SceneObject* character = engine::SceneObject::Create("Character");
+    SpeechBubble* bubble = AddBubble("Bubble", {0, 2, 0});
+    bubble->transform().SetParent(&character->transform(), true);
+    auto expectFacing = [&](const char* step) {
+        SCOPED_TRACE(step);
+        const engine::Transform& camera = eye->transform();
+        const engine::Quaternion facing = engine::Quaternion::LookRotation(camera.forward(), camera.up());
+        EXPECT_NEAR(std::fabs(engine::Quaternion::Dot(bubble->transform().rotation(), facing)), 1.0f, 1e-5f);
+    };
+    runtime.StepFrames(1);
+    expectFacing("at first");
+    runtime.StepFrames(3);
+    expectFacing("while nothing turns");
+    character->transform().rotation(engine::Quaternion::Euler(0, 70, 0));
+    runtime.StepFrames(1);
+    expectFacing("the character turned");
+    eye->transform().rotation(engine::Quaternion::Euler(35, -40, 0));
+    runtime.StepFrames(1);
+    expectFacing("the camera turned");
+    character->transform().rotation(engine::Quaternion::identity());
+    runtime.StepFrames(1);
+    expectFacing("the character turned back");
 }
 
 }  // namespace
