@@ -3,7 +3,9 @@
 // engine's input on simulated time, so a playthrough is a text file rather than test code.
 //
 // One command a line; "#" starts a comment. Times are seconds, positions are screen pixels
-// with the origin at the top left (as in a screenshot of the window):
+// with the origin at the top left (as in a screenshot of the window). Headless, the window is
+// 540 x 960; the HUD is laid out for 720 x 1280 and drawn at 0.75 of that, so the sell
+// panel's button, 100 layout units below the middle, is at (270, 555):
 //
 //     wait 2                      do nothing for 2 s
 //     drag 270 700 270 400 3.5    finger down at the first point, slide to the second over
@@ -11,7 +13,7 @@
 //     tap 100 200                 finger down, and up 0.05 s (three frames) later
 //     touch 2 270 480 1.5         finger 2 down at a point for 1.5 s (fingers 0 to 9, so
 //                                 several touches can overlap: see "together")
-//     key F12                     press and release a key on the next frame
+//     key F12                     press a key, and release it 0.05 s later
 //     hold W 1.5                  hold a key for 1.5 s
 //     together                    the next command starts with the one before it instead
 //                                 of after it
