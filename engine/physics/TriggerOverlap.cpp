@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
@@ -180,8 +181,7 @@ public:
         if (_manifold->getNumContacts() > 0) _manifold->clearManifold();
         const TriggerGap gap = MeasureTriggerGap(*static_cast<const btConvexShape*>(a->getCollisionShape()), a->getWorldTransform(),
                                                  *static_cast<const btConvexShape*>(b->getCollisionShape()), b->getWorldTransform());
-        // Never deeper than 0 is reported as a gap: tiny shapes have no contact threshold to spare.
-        if (gap.touching) result->addContactPoint(gap.normalOnB, gap.pointOnB, std::min(gap.distance, btScalar(0)));
+        if (gap.touching) AddPoint(*a, *b, gap);
     }
     btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&, btManifoldResult*) override {
         return 1;
@@ -191,6 +191,30 @@ public:
     }
 
 private:
+    // The point as btManifoldResult would add it, less the friction and bounce of the surfaces,
+    // which only the solver reads, and it never sees a trigger's points.
+    void AddPoint(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b, const TriggerGap& gap) {
+        const bool swapped = _manifold->getBody0() != a.getCollisionObject();
+        const btCollisionObjectWrapper& first = swapped ? b : a;
+        const btCollisionObjectWrapper& second = swapped ? a : b;
+        // Never deeper than 0 is reported as a gap: tiny shapes have no contact threshold to spare.
+        const btScalar depth = std::min(gap.distance, btScalar(0));
+        btVector3 normal = gap.normalOnB, onB = gap.pointOnB, onA = onB + normal * depth;
+        if (swapped) {
+            normal = -normal;
+            std::swap(onA, onB);
+        }
+        btManifoldPoint point(first.getCollisionObject()->getWorldTransform().invXform(onA),
+                              second.getCollisionObject()->getWorldTransform().invXform(onB), normal, depth);
+        point.m_positionWorldOnA = onA;
+        point.m_positionWorldOnB = onB;
+        point.m_partId0 = first.m_partId;
+        point.m_index0 = first.m_index;
+        point.m_partId1 = second.m_partId;
+        point.m_index1 = second.m_index;
+        _manifold->addManifoldPoint(point);
+    }
+
     btPersistentManifold* _manifold = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -347,6 +348,27 @@ TEST_F(PhysicsTest, ATriggerShrinkingOffAMeshEndsItsContact) {
     ball->transform().localScale({1, 1, 1});
     Step();
     EXPECT_EQ(log->Take(), (std::vector<std::string>{"TriggerExit:Floor"}));
+}
+
+// A body of two colliders enters a trigger with one of them: the trigger names that one.
+TEST_F(PhysicsTest, ATriggerNamesThePartOfABodyThatEntersIt) {
+    BoxCollider* zone = Box("Zone", {0, 0, 0}, {2, 2, 2});
+    zone->isTrigger(true);
+    auto* log = zone->sceneObject().AddComponent<ContactLog>();
+    SceneObject* cart = SceneObject::Create("Cart");
+    cart->transform().position({3, 0, 0});
+    cart->AddComponent<Rigidbody>()->isKinematic(true);
+    for (const auto& [name, x] : {std::pair<const char*, float>{"Front", -1.5f}, {"Back", 1.5f}}) {
+        SceneObject* part = SceneObject::Create(name);
+        part->SetParent(cart);
+        part->transform().localPosition({x, 0, 0});
+        part->AddComponent<SphereCollider>()->radius(0.4f);
+    }
+    Step();
+    EXPECT_TRUE(log->Take().empty());
+    cart->transform().position({2.2f, 0, 0});  // the front reaches 0.3 into the zone
+    Step();
+    EXPECT_EQ(log->Take(), (std::vector<std::string>{"TriggerEnter:Front"}));
 }
 
 TEST_F(PhysicsTest, StaticCollidersInsideATriggerReportNothing) {
