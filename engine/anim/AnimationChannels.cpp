@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationChannels.h"
 
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -11,6 +12,12 @@
 namespace engine::detail {
 
 namespace {
+// Bit for bit: a pose written again only when it differs at all (a sign of zero included).
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 // "x" "y" "z" "w" or "r" "g" "b" "a" as 0..3; -1 otherwise.
 int ComponentIndex(std::string_view name) {
     if (name.size() != 1) return -1;
@@ -153,10 +160,25 @@ void ChannelSet::Write(const Pose& pose) const {
         if (object == nullptr) continue;
         const Vector4& v = pose[i];
         Transform& t = object->transform();
+        // Every channel the controller knows is written every frame, most with the value it
+        // already has (the defaults of parts the playing clip leaves alone). Setting a pose
+        // marks the transform and everything below it moved, so an unchanged value is skipped.
         switch (channel.kind) {
-            case ChannelKind::LocalPosition: t.localPosition({v.x, v.y, v.z}); break;
-            case ChannelKind::LocalEuler: t.localEulerAngles({v.x, v.y, v.z}); break;
-            case ChannelKind::LocalScale: t.localScale({v.x, v.y, v.z}); break;
+            case ChannelKind::LocalPosition: {
+                const Vector3 p(v.x, v.y, v.z);
+                if (!SameBits(t.localPosition(), p)) t.localPosition(p);
+                break;
+            }
+            case ChannelKind::LocalEuler: {
+                const Quaternion q = Quaternion::Euler(v.x, v.y, v.z);
+                if (!SameBits(t.localRotation(), q)) t.localRotation(q);
+                break;
+            }
+            case ChannelKind::LocalScale: {
+                const Vector3 s(v.x, v.y, v.z);
+                if (!SameBits(t.localScale(), s)) t.localScale(s);
+                break;
+            }
             case ChannelKind::Active:
                 if (object->activeSelf() != (v.x >= 0.5f)) object->SetActive(v.x >= 0.5f);
                 break;

@@ -23,6 +23,10 @@ struct RenderItem {
     int layer = 0;
     const Camera* onlyCamera = nullptr;  ///< Null: every camera whose culling mask has the layer.
     Renderer* owner = nullptr;           ///< Told when a camera draws the item.
+    // Filled in by the render pass for each camera that sees the item, so sorting compares
+    // plain numbers.
+    int queue = 0;                       ///< The material's render queue.
+    float eyeDistance = 0.0f;            ///< Squared distance of the box's centre from the camera.
 };
 
 /// What renderers that build camera-facing geometry (particles, lines, trails) face.

@@ -28,12 +28,15 @@ namespace {
 // Instances per draw call: large enough that 10k shared boxes take a handful of calls.
 constexpr std::size_t kMaxInstancesPerCall = 1024;
 
+// Lists of the pass kept across frames, so a frame allocates nothing once they have grown.
 struct FrameState {
     CanvasDrawer* canvases = nullptr;
     std::vector<RenderItem> items;
     std::vector<Graphics::Queued> queued;  // keeps immediate meshes alive for the frame
-    std::vector<const RenderItem*> visible;
+    std::vector<Renderer*> renderers;
+    std::vector<const RenderItem*> opaque, transparent;
     std::vector<Matrix4x4> matrices;
+    std::vector<const Camera*> bases;
 };
 
 FrameState& S() {
@@ -47,8 +50,6 @@ const bool s_registered = Statics::Register([] {
     s.items.clear();
     s.queued.clear();
 });
-
-bool Transparent(const Material& m) { return m.renderQueue() >= 2500; }
 
 // [SECTION] Lights ---------------------------------------------------------------------
 
@@ -99,7 +100,8 @@ void CollectFrame(const FacingView& facing) {
     FrameState& s = S();
     s.items.clear();
     // Copy: a renderer's frame work may enable or disable others.
-    const std::vector<Renderer*> renderers = RenderRegistry::renderers();
+    std::vector<Renderer*>& renderers = s.renderers;
+    renderers = RenderRegistry::renderers();
     for (Renderer* r : renderers) {
         r->MarkVisible(false);
         if (r->isActiveAndEnabled()) r->PrepareFrame(facing);
@@ -157,26 +159,34 @@ void DrawSorted(const std::vector<const RenderItem*>& items, const DrawView& vie
 void DrawScene(const Camera& camera, const DrawView& view, const LightSetup& lights) {
     FrameState& s = S();
     const auto planes = FrustumPlanes(view.projection * view.view);
-    std::vector<const RenderItem*> opaque, transparent;
-    std::vector<float> distance;
-    for (const RenderItem& item : s.items) {
-        if ((camera.cullingMask() & (1 << (item.layer & 31))) == 0) continue;
+    std::vector<const RenderItem*>& opaque = s.opaque;
+    std::vector<const RenderItem*>& transparent = s.transparent;
+    opaque.clear();
+    transparent.clear();
+    const Vector3 eye = view.cameraPosition;
+    const int mask = camera.cullingMask();
+    for (RenderItem& item : s.items) {
+        if ((mask & (1 << (item.layer & 31))) == 0) continue;
         if (item.onlyCamera != nullptr && item.onlyCamera != &camera) continue;
         if (item.cull && !BoxInPlanes(planes, item.worldBounds)) continue;
-        (Transparent(*item.material) ? transparent : opaque).push_back(&item);
+        // The sort keys once per item, not once per comparison.
+        item.queue = item.material->renderQueue();
+        if (item.queue >= 2500) {
+            item.eyeDistance = (item.worldBounds.center() - eye).sqrMagnitude();
+            transparent.push_back(&item);
+        } else {
+            opaque.push_back(&item);
+        }
     }
     std::sort(opaque.begin(), opaque.end(), [](const RenderItem* a, const RenderItem* b) {
-        const int qa = a->material->renderQueue(), qb = b->material->renderQueue();
-        if (qa != qb) return qa < qb;
+        if (a->queue != b->queue) return a->queue < b->queue;
         if (a->material != b->material) return a->material < b->material;
         if (a->mesh != b->mesh) return a->mesh < b->mesh;
         return a->submesh < b->submesh;
     });
-    const Vector3 eye = view.cameraPosition;
-    std::stable_sort(transparent.begin(), transparent.end(), [&](const RenderItem* a, const RenderItem* b) {
-        const int qa = a->material->renderQueue(), qb = b->material->renderQueue();
-        if (qa != qb) return qa < qb;
-        return (a->worldBounds.center() - eye).sqrMagnitude() > (b->worldBounds.center() - eye).sqrMagnitude();
+    std::stable_sort(transparent.begin(), transparent.end(), [](const RenderItem* a, const RenderItem* b) {
+        if (a->queue != b->queue) return a->queue < b->queue;
+        return a->eyeDistance > b->eyeDistance;
     });
     DrawSorted(opaque, view, lights);
     DrawSorted(transparent, view, lights);
@@ -264,8 +274,9 @@ void RenderStack(const Camera& base) {
     }
 }
 
-std::vector<const Camera*> BaseCameras() {
-    std::vector<const Camera*> bases;
+const std::vector<const Camera*>& BaseCameras() {
+    std::vector<const Camera*>& bases = S().bases;
+    bases.clear();
     for (const Camera* camera : RenderRegistry::cameras()) {
         if (camera->isActiveAndEnabled() && camera->renderType() == CameraRenderType::Base) bases.push_back(camera);
     }
@@ -296,7 +307,7 @@ void RenderPipeline::RenderFrame() {
     RenderDevice::BeginFrame(width, height);
     CollectFrame(Facing());
     if (s.canvases != nullptr) s.canvases->PrepareCanvases();
-    const std::vector<const Camera*> bases = BaseCameras();
+    const std::vector<const Camera*>& bases = BaseCameras();
     if (bases.empty()) {
         RenderDevice::SetTarget(nullptr);
         RenderDevice::SetViewport({0, 0, width, height});

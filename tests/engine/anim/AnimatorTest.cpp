@@ -199,6 +199,23 @@ TEST_F(AnimatorTest, UpperLayersBlendByTheirWeight) {
     EXPECT_TRUE(In("Carry", 1));
 }
 
+TEST_F(AnimatorTest, APoseThatHoldsStillLeavesThePartUntouchedAndAPartMovedByHandGoesBack) {
+    // Idle plays nothing on the base layer; the upper layer holds a constant scale.
+    Run(0.2);
+    const std::uint32_t still = body->worldPoseVersion();
+    Run(0.2);
+    EXPECT_EQ(still, body->worldPoseVersion());
+    EXPECT_FLOAT_EQ(1.5f, body->localScale().y);
+    body->localPosition({5, 0, 0});
+    Run(0.05);
+    EXPECT_EQ(Vector3::zero(), body->localPosition());
+    animator->SetBool("RUN", true);
+    Run(0.3);
+    const std::uint32_t running = body->worldPoseVersion();
+    Run(0.05);
+    EXPECT_NE(running, body->worldPoseVersion());
+}
+
 TEST_F(AnimatorTest, AnimationEventsCallMethodsByName) {
     auto* feet = hero->AddComponent<Footsteps>();
     Run(0.05);
