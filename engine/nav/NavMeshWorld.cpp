@@ -349,10 +349,11 @@ void NavMeshWorld::Update(float deltaTime) {
         BuildTiles(tiles);
     }
     UpdateObstacles();
-    const std::vector<NavMeshAgent*> agents(_agents);
-    for (NavMeshAgent* agent : agents) agent->BeforeCrowd();
+    // The frame's agents, copied into a buffer kept between frames: the list may change meanwhile.
+    _frameAgents.assign(_agents.begin(), _agents.end());
+    for (NavMeshAgent* agent : _frameAgents) agent->BeforeCrowd();
     if (deltaTime > 0.0f) _crowd->update(deltaTime, nullptr);
-    for (NavMeshAgent* agent : agents) agent->AfterCrowd(deltaTime);
+    for (NavMeshAgent* agent : _frameAgents) agent->AfterCrowd(deltaTime);
 }
 
 }  // namespace engine

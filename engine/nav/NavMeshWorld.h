@@ -100,6 +100,7 @@ private:
     std::map<int, int> _crowdFilters;
     std::vector<NavMeshSurface*> _surfaces;
     std::vector<NavMeshAgent*> _agents;
+    std::vector<NavMeshAgent*> _frameAgents;  ///< the agents one Update walks
     std::vector<OffMeshLink*> _links;
     std::vector<NavMeshObstacle*> _obstacles;
     EventToken _geometryToken = 0;

@@ -214,6 +214,7 @@ void Collider::RescaleFreeShape() {
     b.object->setWorldTransform(detail::ToBt(b.lastPosition, b.lastRotation));
     b.object->setInterpolationWorldTransform(b.object->getWorldTransform());
     world.updateSingleAabb(b.object.get());
+    physics.Settle(b);
 }
 
 }  // namespace engine

@@ -69,6 +69,9 @@ std::map<ShapeKey, std::weak_ptr<btCollisionShape>>& Shapes() {
 }
 const bool s_shapesRegistered = Statics::Register([] { Shapes().clear(); });
 
+// Half a second of steps: longer than the gaps between a wobbling trigger's frames.
+constexpr std::uint32_t kSettleSteps = 25;
+
 // A new contact: where either side has a material of its own, friction and bounce follow the
 // materials' combine modes; between two default materials the library's product stands.
 bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int indexA,
@@ -199,6 +202,7 @@ void PhysicsWorld::AddFree(ColliderBinding& binding) {
 }
 
 void PhysicsWorld::RemoveFree(ColliderBinding& binding) {
+    Unsettle(binding);
     _world->removeCollisionObject(binding.object.get());
     if (binding.concave) --_meshShapes;
     binding.concave = false;
@@ -306,6 +310,7 @@ void PhysicsWorld::SyncFree(ColliderBinding& b) {
     b.lastRotation = rotation;
     b.object->setWorldTransform(ToBt(position, rotation));
     _world->updateSingleAabb(b.object.get());
+    Settle(b);
     if (b.reportsGeometry) {
         Collider::geometryChanged().Invoke(before);
         Collider::geometryChanged().Invoke(b.owner->bounds());
@@ -385,9 +390,51 @@ void PhysicsWorld::SetDamping(BodyBinding& b, float dt) {
     b.dampedFor = dt;
 }
 
+// Bullet's broadphase keeps still objects in a tree of their own: a static object whose box
+// changes moves to the tree of moving ones, and back once it has kept still for two steps. A
+// wobbling trigger changes size every frame but not every step (frames are longer than steps),
+// so it moved between the trees, each time looking for new pairs in both, about once a frame.
+// A refreshed static object is kept with the moving ones while it settles: touching its box
+// again costs nothing when the box is unchanged.
+void PhysicsWorld::Settle(ColliderBinding& b) {
+    if (!b.object || b.object->isActive()) return;  // Bullet refreshes active objects itself
+    b.settleUntil = _steps + kSettleSteps;
+    if (b.settleSlot != static_cast<std::size_t>(-1)) return;
+    b.settleSlot = _settling.size();
+    _settling.push_back(&b);
+}
+
+void PhysicsWorld::Unsettle(ColliderBinding& b) {
+    const std::size_t i = b.settleSlot;
+    if (i < _settling.size() && _settling[i] == &b) {
+        ColliderBinding* last = _settling.back();
+        _settling[i] = last;
+        last->settleSlot = i;
+        _settling.pop_back();
+    }
+    b.settleSlot = static_cast<std::size_t>(-1);
+}
+
+void PhysicsWorld::KeepSettling() {
+    btBroadphaseInterface& broadphase = *_world->getBroadphase();
+    for (std::size_t i = 0; i < _settling.size();) {
+        ColliderBinding& b = *_settling[i];
+        if (_steps > b.settleUntil) {
+            Unsettle(b);
+            continue;
+        }
+        if (btBroadphaseProxy* proxy = b.object->getBroadphaseHandle()) {
+            broadphase.setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, _dispatcher.get());
+        }
+        ++i;
+    }
+}
+
 void PhysicsWorld::Step(float dt) {
     if (dt <= 0.0f) return;
+    ++_steps;
     SyncTransforms();
+    KeepSettling();
     for (BodyBinding* b : _bodies) {
         if (b->dampedFor != dt) SetDamping(*b, dt);
     }

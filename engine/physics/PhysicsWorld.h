@@ -108,6 +108,8 @@ struct ColliderBinding {
     bool followsBody = false;     ///< a trigger riding on a rigid body
     bool reportsGeometry = false; ///< a static solid collider (the navigation's source)
     bool concave = false;         ///< a mesh shape, as it was when it joined the world
+    std::uint32_t settleUntil = 0;  ///< the step until which a moved static object is kept fresh
+    std::size_t settleSlot = static_cast<std::size_t>(-1);  ///< in the world's settling list
     int id = 0;                   ///< the collider's instance id, kept here for the contact pass
     Hearers hearers;
     /// Whether this collider's contacts have listeners, as of step `heardStep`.
@@ -170,6 +172,9 @@ public:
     [[nodiscard]] const std::vector<ColliderBinding*>& freeColliders() const { return _free; }
     /// True while a free collider with a mesh shape is in the world.
     [[nodiscard]] bool hasMeshShapes() const { return _meshShapes > 0; }
+    /// Call after refreshing the box of a free collider that Bullet does not refresh itself (a
+    /// static one): it is kept among the moving objects for a while (see KeepSettling).
+    void Settle(ColliderBinding& binding);
 
     /// Resolves the collider a Bullet object (and compound child) stands for.
     static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
@@ -190,6 +195,8 @@ private:
     void SyncBody(BodyBinding& binding);
     static void SetDamping(BodyBinding& binding, float dt);
     void WriteBack();
+    void Unsettle(ColliderBinding& binding);
+    void KeepSettling();
 
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
     std::vector<std::unique_ptr<btCollisionAlgorithmCreateFunc>> _triggerOverlaps;  ///< outlive the dispatcher
@@ -201,6 +208,8 @@ private:
     std::vector<ColliderBinding*> _free;
     std::vector<BodyBinding*> _bodies;
     std::size_t _meshShapes = 0;
+    std::vector<ColliderBinding*> _settling;
+    std::uint32_t _steps = 0;
     EventToken _hook = 0;
 };
 

@@ -371,6 +371,32 @@ TEST_F(PhysicsTest, ATriggerNamesThePartOfABodyThatEntersIt) {
     EXPECT_EQ(log->Take(), (std::vector<std::string>{"TriggerEnter:Front"}));
 }
 
+// Static colliders that moved or changed size are looked after for a while afterwards; one
+// that goes meanwhile (destroyed, disabled) leaves no trace, and the others keep reporting.
+TEST_F(PhysicsTest, StaticCollidersGoingWhileSettlingLeaveTheOthersWorking) {
+    BoxCollider* doomed = Box("Doomed", {0, 0, 0}, {2, 2, 2});
+    BoxCollider* paused = Box("Paused", {10, 0, 0}, {2, 2, 2});
+    BoxCollider* zone = Box("Zone", {20, 0, 0}, {2, 2, 2});
+    for (BoxCollider* box : {doomed, paused, zone}) box->isTrigger(true);
+    auto* log = zone->sceneObject().AddComponent<ContactLog>();
+    Rigidbody* mover = Body("Mover", {20, 5, 0}, false);
+    mover->isKinematic(true);
+    Step();
+    for (BoxCollider* box : {doomed, paused, zone}) box->transform().localScale({1.5f, 1.5f, 1.5f});
+    Step();
+    DestroyImmediate(&doomed->sceneObject());
+    paused->enabled(false);
+    Step(2);
+    mover->transform().position({20, 1.5f, 0});
+    Step();
+    EXPECT_EQ(log->Take(), (std::vector<std::string>{"TriggerEnter:Mover"}));
+    paused->enabled(true);
+    Step(30);
+    mover->transform().position({20, 5, 0});
+    Step();
+    EXPECT_EQ(log->Take().back(), "TriggerExit:Mover");
+}
+
 TEST_F(PhysicsTest, StaticCollidersInsideATriggerReportNothing) {
     BoxCollider* zone = Box("Zone", {0, 0, 0}, {2, 2, 2});
     zone->isTrigger(true);
