@@ -31,7 +31,8 @@ bool BoxInPlanes(const std::array<Plane, 6>& planes, const Bounds& bounds) {
     for (const Plane& p : planes) {
         const Vector3 n = p.normal();
         const float radius = std::abs(n.x) * e.x + std::abs(n.y) * e.y + std::abs(n.z) * e.z;
-        if (Vector3::Dot(n, c) + p.distance() < -radius) return false;
+        // Vector3::Dot written out: the pass asks this of every item every frame.
+        if (n.x * c.x + n.y * c.y + n.z * c.z + p.distance() < -radius) return false;
     }
     return true;
 }

@@ -60,6 +60,9 @@ struct Tree {
     std::vector<Node> nodes;  // depth first, the canvas's own object first
     std::vector<CanvasGroup*> groups;
     std::vector<Graphic*> graphics;
+    // What a relayout waits for: which objects, below which parents, in which order, with
+    // how many components. Nodes that still match the hierarchy hash the same.
+    std::uint64_t structure = 0;
 };
 
 struct CanvasCache {
@@ -168,23 +171,22 @@ void Hash(std::uint64_t& h, std::uint64_t value) {
     h ^= value + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
 }
 
-// Walks the active objects below `object` in the order the tree holds them. `same` turns
-// false at the first object that is not where the tree has it (joined, left, moved, or its
-// components changed). The structure hash covers what a relayout waits for: which objects,
-// below which parents, in which order, with how many components.
-void Scan(const SceneObject& object, int parent, const Tree& tree, std::size_t& index, std::uint64_t& structure, bool& same) {
-    if (!object.activeInHierarchy()) return;
-    Hash(structure, reinterpret_cast<std::uintptr_t>(&object));
-    Hash(structure, static_cast<std::uint64_t>(object.GetInstanceID()));
-    Hash(structure, static_cast<std::uint64_t>(parent + 1));
-    Hash(structure, object.componentCount());
-    if (same) {
-        const Node* node = index < tree.nodes.size() ? &tree.nodes[index] : nullptr;
-        same = node != nullptr && node->object == &object && node->instanceId == object.GetInstanceID() &&
-               node->componentsVersion == object.componentsVersion() && node->parent == parent;
+// Walks the active objects below `object` in the order the tree holds them; false at the
+// first object that is not where the tree has it (joined, left, moved, or its components
+// changed).
+bool Scan(const SceneObject& object, int parent, const Tree& tree, std::size_t& index) {
+    if (!object.activeInHierarchy()) return true;
+    if (index >= tree.nodes.size()) return false;
+    const Node& node = tree.nodes[index];
+    if (node.object != &object || node.instanceId != object.GetInstanceID() || node.componentsVersion != object.componentsVersion() ||
+        node.parent != parent) {
+        return false;
     }
     const int self = static_cast<int>(index++);
-    for (std::size_t i = 0; i < object.childCount(); ++i) Scan(*object.child(i), self, tree, index, structure, same);
+    for (std::size_t i = 0; i < object.childCount(); ++i) {
+        if (!Scan(*object.child(i), self, tree, index)) return false;
+    }
+    return true;
 }
 
 template <typename T>
@@ -209,6 +211,10 @@ void Gather(const SceneObject& object, int parent, Tree& tree) {
     node.groupsEnd = Append(object, tree.groups);
     node.graphicsBegin = static_cast<std::uint32_t>(tree.graphics.size());
     node.graphicsEnd = Append(object, tree.graphics);
+    Hash(tree.structure, reinterpret_cast<std::uintptr_t>(&object));
+    Hash(tree.structure, static_cast<std::uint64_t>(node.instanceId));
+    Hash(tree.structure, static_cast<std::uint64_t>(parent + 1));
+    Hash(tree.structure, object.componentCount());
     const int self = static_cast<int>(tree.nodes.size());
     tree.nodes.push_back(node);
     for (std::size_t i = 0; i < object.childCount(); ++i) Gather(*object.child(i), self, tree);
@@ -217,16 +223,14 @@ void Gather(const SceneObject& object, int parent, Tree& tree) {
 // Checks the tree against the objects below `canvas` and finds it again when they differ.
 // Returns the structure hash.
 std::uint64_t EnsureTree(const Canvas& canvas, Tree& tree) {
-    std::uint64_t structure = 0;
     std::size_t index = 0;
-    bool same = true;
-    Scan(canvas.sceneObject(), -1, tree, index, structure, same);
-    if (same && index == tree.nodes.size()) return structure;
+    if (Scan(canvas.sceneObject(), -1, tree, index) && index == tree.nodes.size()) return tree.structure;
     tree.nodes.clear();
     tree.groups.clear();
     tree.graphics.clear();
+    tree.structure = 0;
     Gather(canvas.sceneObject(), -1, tree);
-    return structure;
+    return tree.structure;
 }
 
 constexpr int kNotAMask = -2;
@@ -515,7 +519,7 @@ void CanvasSystem::Prepare() {
     }
 }
 
-const std::vector<CanvasSystem::RaycastEntry>& CanvasSystem::RaycastEntries() {
+const std::vector<CanvasSystem::RaycastEntry>& CanvasSystem::RaycastTargets() {
     SystemState& s = S();
     ScratchLease lease;
     Scratch& scratch = *lease;
@@ -525,8 +529,24 @@ const std::vector<CanvasSystem::RaycastEntry>& CanvasSystem::RaycastEntries() {
         if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas() || canvas->rectTransform() == nullptr) continue;
         Tree& tree = s.caches[canvas].tree;
         EnsureTree(*canvas, tree);
+        // Most canvases (bubbles over heads) hold nothing rays can hit: they only count.
+        int drawn = 0;
+        bool targets = false;
+        for (const Graphic* graphic : tree.graphics) {
+            if (!graphic->isActiveAndEnabled()) continue;
+            ++drawn;
+            targets = targets || graphic->raycastTarget();
+        }
+        if (!targets) {
+            index += drawn;
+            continue;
+        }
         ListEntries(*canvas, tree, scratch);
         for (const Entry& e : scratch.entries) {
+            if (!e.graphic->raycastTarget() || !e.blocksRaycasts) {
+                ++index;
+                continue;
+            }
             RaycastEntry& r = s.raycastEntries.emplace_back();
             r.graphic = e.graphic;
             r.rootCanvas = canvas;

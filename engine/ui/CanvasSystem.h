@@ -32,13 +32,14 @@ public:
         Graphic* graphic = nullptr;
         Canvas* rootCanvas = nullptr;
         int sortingOrder = 0;
-        int drawIndex = 0;                        ///< Draw order within its root canvas.
+        int drawIndex = 0;                        ///< Draw order across the canvases (larger draws later).
         bool blocksRaycasts = true;               ///< False below a canvas group that lets rays through.
         std::vector<RectTransform*> clippers;     ///< Masks the point must also fall inside.
     };
-    /// Every active, enabled graphic of enabled root canvases, in draw order per canvas. The
-    /// list is the system's own and holds until the next call.
-    [[nodiscard]] static const std::vector<RaycastEntry>& RaycastEntries();
+    /// Every active, enabled graphic of enabled root canvases that rays can hit (a raycast
+    /// target not below a group that lets rays through), in draw order per canvas. The list
+    /// is the system's own and holds until the next call.
+    [[nodiscard]] static const std::vector<RaycastEntry>& RaycastTargets();
 };
 
 }  // namespace engine

@@ -87,7 +87,7 @@ void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<Rayc
     results.clear();
     const Canvas* canvas = nullptr;  // the entries of one canvas come together
     const Camera* camera = nullptr;
-    for (const CanvasSystem::RaycastEntry& entry : CanvasSystem::RaycastEntries()) {
+    for (const CanvasSystem::RaycastEntry& entry : CanvasSystem::RaycastTargets()) {
         Graphic* g = entry.graphic;
         if (!g->raycastTarget() || !entry.blocksRaycasts) continue;
         if (entry.rootCanvas != canvas) {
