@@ -137,8 +137,8 @@ private:
     bool _activeInHierarchy = true;
     std::vector<Attached> _components;
     std::vector<std::unique_ptr<SceneObject>> _children;
+    Transform* _transform = nullptr;  // beside the children: invalidating world poses reads both
     SceneObject* _parent = nullptr;
-    Transform* _transform = nullptr;
     std::uint32_t _componentsVersion = 1;
     int _layer = 0;
     Scene* _scene = nullptr;

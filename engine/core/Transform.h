@@ -96,6 +96,13 @@ public:
     /// Set whenever the pose changes; user code clears it.
     bool hasChanged = true;
 
+private:
+    // Read for every transform an invalidation walk passes, with the component's owner just
+    // before it: first among the fields, so the two mostly share a cache line.
+    mutable bool _worldStale = true;
+    std::uint32_t _worldVersion = 1;
+
+public:
     /// Changes whenever this transform's world pose may have changed (its own pose, an
     /// ancestor's, or its parent). Systems that mirror poses (physics) compare it with the
     /// value they last saw and skip transforms that did not move.
@@ -130,8 +137,6 @@ private:
     // The world pose, cached until this transform or an ancestor moves.
     mutable Matrix4x4 _world;
     mutable Quaternion _worldRotation = Quaternion::identity();
-    mutable bool _worldStale = true;
-    std::uint32_t _worldVersion = 1;
 };
 
 }  // namespace engine
