@@ -24,14 +24,21 @@ ISLE_REGISTER_TYPE(Animator, "engine.Animator") {
 // [SECTION] Run-time data ------------------------------------------------------------------
 
 namespace {
+// What every frame's transition check reads is copied out of the controller when the
+// animator binds it (as the destinations and parameters are resolved then), so the check
+// does not chase pointers into the controller for every transition of every animator.
 struct ConditionRun {
     int parameter;  // index into the parameters
-    const AnimatorCondition* spec;
+    AnimatorConditionMode mode;
+    float threshold;
 };
 
 struct TransitionRun {
     const AnimatorStateTransition* spec;
     int destination;
+    bool hasExitTime;
+    bool canTransitionToSelf;
+    float exitTime;
     std::vector<ConditionRun> conditions;
 };
 
@@ -155,7 +162,7 @@ std::vector<TransitionRun> ResolveTransitions(const std::vector<AnimatorStateTra
                                               const std::vector<AnimatorControllerParameter>& parameters) {
     std::vector<TransitionRun> runs;
     for (const AnimatorStateTransition& spec : specs) {
-        TransitionRun run{&spec, -1, {}};
+        TransitionRun run{&spec, -1, spec.hasExitTime, spec.canTransitionToSelf, spec.exitTime, {}};
         for (std::size_t s = 0; s < layer.states.size(); ++s) {
             if (layer.states[s].name == spec.destination) run.destination = static_cast<int>(s);
         }
@@ -163,7 +170,7 @@ std::vector<TransitionRun> ResolveTransitions(const std::vector<AnimatorStateTra
         for (const AnimatorCondition& condition : spec.conditions) {
             const int parameter = ParameterIndex(parameters, condition.parameter);
             valid = valid && parameter >= 0;
-            run.conditions.push_back({parameter, &condition});
+            run.conditions.push_back({parameter, condition.mode, condition.threshold});
         }
         if (!valid) {
             Log::Warning(std::string(Animator::LOG_TAG) + "Bind: a transition to '" + spec.destination +
@@ -481,7 +488,8 @@ private:
         time += dt * Speed(state);
         fresh = false;
         const StateRun& s = _layer.states[static_cast<std::size_t>(state)];
-        if (s.spec->motion) detail::FireEvents(_animator.sceneObject(), *s.spec->motion, static_cast<float>(from), static_cast<float>(time));
+        if (!s.spec->motion || s.spec->motion->events().empty()) return true;  // nothing called out, nothing destroyed
+        detail::FireEvents(_animator.sceneObject(), *s.spec->motion, static_cast<float>(from), static_cast<float>(time));
         return Alive();
     }
 
@@ -536,13 +544,13 @@ private:
             const detail::AnimatorParameter& p = _parameters[static_cast<std::size_t>(c.parameter)];
             const float value = p.type == AnimatorControllerParameterType::Float ? p.f : static_cast<float>(p.i);
             bool holds = false;
-            switch (c.spec->mode) {
+            switch (c.mode) {
                 case AnimatorConditionMode::If: holds = p.b; break;
                 case AnimatorConditionMode::IfNot: holds = !p.b; break;
-                case AnimatorConditionMode::Greater: holds = value > c.spec->threshold; break;
-                case AnimatorConditionMode::Less: holds = value < c.spec->threshold; break;
-                case AnimatorConditionMode::Equals: holds = p.i == static_cast<int>(c.spec->threshold); break;
-                case AnimatorConditionMode::NotEqual: holds = p.i != static_cast<int>(c.spec->threshold); break;
+                case AnimatorConditionMode::Greater: holds = value > c.threshold; break;
+                case AnimatorConditionMode::Less: holds = value < c.threshold; break;
+                case AnimatorConditionMode::Equals: holds = p.i == static_cast<int>(c.threshold); break;
+                case AnimatorConditionMode::NotEqual: holds = p.i != static_cast<int>(c.threshold); break;
             }
             if (!holds) return false;
         }
@@ -551,11 +559,11 @@ private:
 
     // Exit times below 1 apply on every loop; from 1 up, once the time is reached.
     bool ExitTimeReached(const TransitionRun& t, double before) const {
-        if (!t.spec->hasExitTime) return true;
+        if (!t.hasExitTime) return true;
         const double length = _layer.states[static_cast<std::size_t>(_layer.current)].length;
         const double from = before / length;
         const double to = _layer.time / length;
-        const double exit = t.spec->exitTime;
+        const double exit = t.exitTime;
         if (exit >= 1.0) return to >= exit;
         return std::floor(from - exit) < std::floor(to - exit) && to >= exit;
     }
@@ -572,10 +580,10 @@ private:
             return StartTransition(t.destination, duration, offset);
         };
         auto usable = [&](const TransitionRun& t) {
-            return (t.spec->hasExitTime || !t.conditions.empty()) && ConditionsHold(t) && ExitTimeReached(t, before);
+            return (t.hasExitTime || !t.conditions.empty()) && ConditionsHold(t) && ExitTimeReached(t, before);
         };
         for (const TransitionRun& t : _layer.any) {
-            if (t.destination == _layer.current && !t.spec->canTransitionToSelf) continue;
+            if (t.destination == _layer.current && !t.canTransitionToSelf) continue;
             if (usable(t)) return fire(t);
         }
         for (const TransitionRun& t : _layer.states[static_cast<std::size_t>(_layer.current)].transitions) {

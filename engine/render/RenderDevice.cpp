@@ -17,7 +17,8 @@ struct DeviceState {
     bool recordGl = false;
     RenderStats current;
     RenderStats last;
-    std::vector<DrawRecord> draws;
+    std::vector<DrawRecord> draws;  // the first `drawCount` are this frame's; the rest are kept to be written over
+    std::size_t drawCount = 0;
     std::vector<DrawRecord> lastDraws;
     std::vector<ClearRecord> clears;
     std::vector<ClearRecord> lastClears;
@@ -38,6 +39,7 @@ const bool s_registered = Statics::Register([] {
     s.current = {};
     s.last = {};
     s.draws.clear();
+    s.drawCount = 0;
     s.lastDraws.clear();
     s.clears.clear();
     s.lastClears.clear();
@@ -47,8 +49,8 @@ const bool s_registered = Statics::Register([] {
     s.recordGl = false;
 });
 
-DrawRecord Describe(const DrawCall& call) {
-    DrawRecord r;
+// Writes over a record of an earlier frame: its strings keep their storage.
+void Describe(const DrawCall& call, DrawRecord& r) {
     r.mesh = call.mesh->name();
     r.material = call.material->name();
     r.shader = call.material->shader()->name();
@@ -58,9 +60,8 @@ DrawRecord Describe(const DrawCall& call) {
     r.scissored = call.scissor.has_value();
     r.localLights = call.lights != nullptr ? call.lights->localCount : 0;
     r.color = call.material->HasProperty("_Color") ? call.material->GetColor("_Color") : Color::white();
-    if (!call.instances.empty()) r.firstMatrix = call.instances.front();
+    r.firstMatrix = !call.instances.empty() ? call.instances.front() : Matrix4x4();
     r.meshBounds = call.mesh->bounds();
-    return r;
 }
 }  // namespace
 
@@ -84,7 +85,7 @@ void RenderDevice::UseNullBackend() {
 void RenderDevice::BeginFrame(int width, int height) {
     DeviceState& s = S();
     s.current = {};
-    s.draws.clear();
+    s.drawCount = 0;
     s.clears.clear();
     s.target = nullptr;
     s.backend->BeginFrame(width, height);
@@ -95,9 +96,10 @@ void RenderDevice::EndFrame() {
     DeviceState& s = S();
     s.backend->EndFrame();
     s.last = s.current;
+    s.draws.resize(s.drawCount);
     s.lastDraws.swap(s.draws);
+    s.drawCount = 0;
     s.lastClears.swap(s.clears);
-    s.draws.clear();
     s.clears.clear();
     ++s.frames;
 }
@@ -128,7 +130,10 @@ void RenderDevice::Draw(const DrawCall& call) {
     if (call.mesh->GetTopology(call.submesh) == MeshTopology::Triangles) {
         s.current.triangles += indexCount / 3 * call.instances.size();
     }
-    if (Recording()) s.draws.push_back(Describe(call));
+    if (Recording()) {
+        if (s.drawCount == s.draws.size()) s.draws.emplace_back();
+        Describe(call, s.draws[s.drawCount++]);
+    }
     s.backend->Draw(call);
 }
 

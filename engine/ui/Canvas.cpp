@@ -170,7 +170,15 @@ Canvas* Canvas::rootCanvas() const {
     return root != nullptr ? root : const_cast<Canvas*>(this);
 }
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
+RectTransform* Canvas::rectTransform() const {
+    // Asked several times a frame for every canvas; a new transform changes the components version.
+    const std::uint32_t version = sceneObject().componentsVersion();
+    if (version != _rectVersion) {
+        _rect = dynamic_cast<RectTransform*>(&transform());
+        _rectVersion = version;
+    }
+    return _rect;
+}
 
 Camera* Canvas::eventCamera() const {
     const Canvas* root = rootCanvas();

@@ -3,6 +3,7 @@
 // camera (camera space) or in the world (world space), in the order of its sorting order and
 // of the hierarchy. A canvas below another canvas is part of it unless it overrides sorting.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -69,6 +70,8 @@ private:
     friend struct CanvasFields;
     friend class UIChanges;
     mutable std::unique_ptr<CanvasChainMemo> _chain;  // the canvases above, for isRootCanvas and rootCanvas
+    mutable RectTransform* _rect = nullptr;           // rectTransform(), while the components stay as they are
+    mutable std::uint32_t _rectVersion = 0;
     RenderMode _renderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> _worldCamera;
     float _planeDistance = 100.0f;
