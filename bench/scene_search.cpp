@@ -4,9 +4,9 @@
 // Beside each search is the same work done with dynamic_cast over the same objects (the way
 // the searches used to test components), as the floor they must beat.
 //
-// Targets: a failing GetComponent on a three-component object under 15 ns; FindObjectsOfType
-// of a class with a few dozen instances under 20 us; a full walk (a class on a quarter of the
-// objects) under 1 ms.
+// Targets: a failing GetComponent at most a quarter of its dynamic_cast floor;
+// FindObjectsOfType of a class with a few dozen instances under 20 us; a search that walks (a
+// class on a quarter of the objects) under half the dynamic_cast floor of the walk's tests.
 
 #include <benchmark/benchmark.h>
 

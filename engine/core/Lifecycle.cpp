@@ -375,7 +375,7 @@ void ObjectLifecycle::DestroyNow(Object& object) {
         auto& list = owner._components;
         auto it = std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry.component.get() == component; });
         if (it != list.end()) {
-            // Out of the list (and the index) before it is freed, so neither holds a component
+            // Out of the list (and ComponentsByClass) before it is freed, so neither holds a component
             // being freed.
             detail::ComponentsByClass::Remove(*component, it->vtable);
             std::unique_ptr<Component> owned = std::move(it->component);

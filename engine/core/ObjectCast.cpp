@@ -23,7 +23,7 @@ void CastTable::Remember(const void* vtable, std::ptrdiff_t offset) {
     }
     std::size_t slot = SlotOf(vtable);
     while (_entries[slot].vtable != nullptr) slot = (slot + 1) & _mask;
-    const_cast<Entry*>(_entries)[slot] = {vtable, offset};
+    const_cast<Entry*>(_entries)[slot] = {vtable, offset};  // storage this table allocated, never kNoEntries
     ++_count;
 }
 

@@ -19,7 +19,7 @@ SceneObject::~SceneObject() {
     // already run their callbacks.
     _children.clear();
     while (!_components.empty()) {
-        // Out of the list (and the index) before it is freed, so neither holds a component
+        // Out of the list (and ComponentsByClass) before it is freed, so neither holds a component
         // being freed.
         detail::ComponentsByClass::Remove(*_components.back().component, _components.back().vtable);
         std::unique_ptr<Component> last = std::move(_components.back().component);
@@ -313,9 +313,9 @@ void SceneWalk::Roots(bool (*visit)(void* context, const SceneObject& root), voi
 }
 
 namespace {
-// The index answers when at most one component in this many may match; above that, sorting
+// The class lists answer when at most one component in this many may match; above that, sorting
 // the matches into hierarchy order costs more than walking past everything.
-constexpr std::size_t kIndexShare = 16;
+constexpr std::size_t kListedShare = 16;
 
 std::int32_t PlaceIn(const std::vector<std::unique_ptr<SceneObject>>& list, const SceneObject* object) {
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -342,7 +342,7 @@ bool SceneWalk::FromClasses(bool includeInactive, bool first, bool (*accepts)(co
     static std::vector<std::int32_t>& words = *new std::vector<std::int32_t>;
     static std::vector<Placed>& placed = *new std::vector<Placed>;
     candidates.clear();
-    const std::size_t limit = ComponentsByClass::size() / kIndexShare;
+    const std::size_t limit = ComponentsByClass::size() / kListedShare;
     for (const ComponentsByClass::Group& group : ComponentsByClass::groups()) {
         if (group.members.empty() || !accepts(group.vtable, *group.members.front())) continue;
         if (candidates.size() + group.members.size() > limit) return false;

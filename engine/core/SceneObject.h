@@ -236,10 +236,6 @@ struct SceneWalk {
         return true;
     }
 
-    /// Every component of the loaded scenes (in load order), then of the kept scene, depth
-    /// first. Objects and components that are destroyed or about to be are passed over (with
-    /// an object its subtree); with `includeInactive` false so are the components of objects
-    /// that are not active in hierarchy, though the walk still goes through their children.
     /// What AllScenes<T> would pass, in the same order, found through ComponentsByClass
     /// instead of a walk; false, with `out` untouched, when so many components may match that
     /// the walk costs less. With `first` only the first is kept.
@@ -248,6 +244,10 @@ struct SceneWalk {
         return FromClasses(includeInactive, first, &Accepts<T>, out);
     }
 
+    /// Every component of the loaded scenes (in load order), then of the kept scene, depth
+    /// first. Objects and components that are destroyed or about to be are passed over (with
+    /// an object its subtree); with `includeInactive` false so are the components of objects
+    /// that are not active in hierarchy, though the walk still goes through their children.
     template <typename T, typename Found>
     static void AllScenes(bool includeInactive, Found& found) {
         struct Context {
@@ -357,9 +357,9 @@ T* SceneObject::GetComponentInParent(bool includeInactive) const {
 template <typename T>
 std::vector<T*> FindObjectsOfType(bool includeInactive) {
     std::vector<T*> result;
-    if (std::vector<Component*> indexed; detail::SceneWalk::FromClasses<T>(includeInactive, false, indexed)) {
-        result.reserve(indexed.size());
-        for (Component* component : indexed) result.push_back(ObjectCast<T>(component));
+    if (std::vector<Component*> listed; detail::SceneWalk::FromClasses<T>(includeInactive, false, listed)) {
+        result.reserve(listed.size());
+        for (Component* component : listed) result.push_back(ObjectCast<T>(component));
         return result;
     }
     auto found = [&result](T* typed) {
@@ -372,8 +372,8 @@ std::vector<T*> FindObjectsOfType(bool includeInactive) {
 
 template <typename T>
 T* FindObjectOfType(bool includeInactive) {
-    if (std::vector<Component*> indexed; detail::SceneWalk::FromClasses<T>(includeInactive, true, indexed)) {
-        return indexed.empty() ? nullptr : ObjectCast<T>(indexed.front());
+    if (std::vector<Component*> listed; detail::SceneWalk::FromClasses<T>(includeInactive, true, listed)) {
+        return listed.empty() ? nullptr : ObjectCast<T>(listed.front());
     }
     T* first = nullptr;
     auto found = [&first](T* typed) {
