@@ -65,6 +65,9 @@ struct Tree {
     std::uint64_t structure = 0;
 };
 
+}  // namespace
+
+// What the system keeps for one canvas; the canvas holds a pointer to it (CanvasSystem::CacheOf).
 struct CanvasCache {
     std::vector<Segment> segments;
     std::uint64_t structure = 0;
@@ -77,6 +80,8 @@ struct CanvasCache {
     CanvasScaler* scaler = nullptr;
     std::uint32_t scalerVersion = 0;  // the components version the scaler was looked up in
 };
+
+namespace {
 
 class Drawer final : public CanvasDrawer {
 public:
@@ -134,7 +139,7 @@ SystemState& S() {
 
 const bool s_registered = Statics::Register([] {
     SystemState& s = S();
-    s.caches.clear();
+    CanvasSystem::DropCaches();
     s.rebuilds = 0;
     s.drawerInstalled = false;
     s.raycastEntries.clear();
@@ -441,7 +446,7 @@ void Drawer::DrawForCamera(const Camera& camera, const DrawView& view) {
         const bool world = canvas->renderMode() == RenderMode::WorldSpace && (camera.cullingMask() & (1 << canvas->sceneObject().layer())) != 0;
         if (!mine && !world) continue;
         const Matrix4x4 model = canvas->transform().localToWorldMatrix();
-        for (const Segment& segment : S().caches[canvas].segments) drawables.push_back({&segment, model, true});
+        for (const Segment& segment : CanvasSystem::CacheOf(*canvas).segments) drawables.push_back({&segment, model, true});
     }
     if (!drawables.empty()) DrawAll(drawables, view, camera.pixelRect());
 }
@@ -451,7 +456,7 @@ void Drawer::DrawOverlays(int width, int height) {
     for (Canvas* canvas : S().canvases) {
         if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas() || !DrawsOverScreen(*canvas)) continue;
         const Matrix4x4 model = canvas->transform().localToWorldMatrix();
-        for (const Segment& segment : S().caches[canvas].segments) drawables.push_back({&segment, model, false});
+        for (const Segment& segment : CanvasSystem::CacheOf(*canvas).segments) drawables.push_back({&segment, model, false});
     }
     if (drawables.empty()) return;
     DrawView view;
@@ -477,9 +482,23 @@ void CanvasSystem::Remove(Canvas& canvas) {
     SystemState& s = S();
     std::erase(s.canvases, &canvas);
     s.caches.erase(&canvas);
+    canvas._cache = nullptr;
 }
 
 const std::vector<Canvas*>& CanvasSystem::canvases() { return S().canvases; }
+
+void CanvasSystem::DropCaches() {
+    SystemState& s = S();
+    for (auto& [canvas, cache] : s.caches) const_cast<Canvas*>(canvas)->_cache = nullptr;
+    s.caches.clear();
+}
+
+CanvasCache& CanvasSystem::CacheOf(Canvas& canvas) {
+    // The map owns the caches (its elements stay where they are); the canvas keeps a pointer
+    // so the passes of a frame find it without a look-up each.
+    if (canvas._cache == nullptr) canvas._cache = &S().caches[&canvas];
+    return *canvas._cache;
+}
 int CanvasSystem::rebuildCount() { return S().rebuilds; }
 
 void CanvasSystem::Prepare() {
@@ -495,14 +514,14 @@ void CanvasSystem::Prepare() {
     }
     for (Canvas* canvas : canvases) {
         if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas() || canvas->rectTransform() == nullptr) continue;
-        CanvasCache* cache = &s.caches[canvas];
+        CanvasCache* cache = &CacheOf(*canvas);
         if (cache->scalerVersion != canvas->sceneObject().componentsVersion()) {
             cache->scaler = canvas->GetComponent<CanvasScaler>();
             cache->scalerVersion = canvas->sceneObject().componentsVersion();
         }
         if (CanvasScaler* scaler = cache->scaler; scaler != nullptr && scaler->isActiveAndEnabled()) scaler->Handle();
         canvas->DriveRootRect();
-        cache = &s.caches[canvas];
+        cache = &CacheOf(*canvas);
         std::uint64_t structure = EnsureTree(*canvas, cache->tree);
         const bool relayout = structure != cache->structure;
         if (relayout) {
@@ -527,7 +546,7 @@ const std::vector<CanvasSystem::RaycastEntry>& CanvasSystem::RaycastTargets() {
     int index = 0;  // draw order across canvases, which draw in list order
     for (Canvas* canvas : s.canvases) {
         if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas() || canvas->rectTransform() == nullptr) continue;
-        Tree& tree = s.caches[canvas].tree;
+        Tree& tree = CacheOf(*canvas).tree;
         EnsureTree(*canvas, tree);
         // Most canvases (bubbles over heads) hold nothing rays can hit: they only count.
         int drawn = 0;
