@@ -83,11 +83,20 @@ struct CanvasCache {
 
 namespace {
 
+struct Drawable {
+    const Segment* segment;
+    Matrix4x4 model;
+    bool depthTest;
+};
+
 class Drawer final : public CanvasDrawer {
 public:
     void PrepareCanvases() override { CanvasSystem::Prepare(); }
     void DrawForCamera(const Camera& camera, const DrawView& view) override;
     void DrawOverlays(int width, int height) override;
+
+private:
+    std::vector<Drawable> _drawables;  // kept across frames
 };
 
 // What a graphic draws with, as its place in the hierarchy decides.
@@ -342,13 +351,13 @@ void Flush(CanvasCache& cache, Segment& segment, BatchBuilder& builder, const st
     builder = BatchBuilder{};
 }
 
-void Rebuild(CanvasCache& cache, Scratch& s) {
+void Rebuild(CanvasCache& cache, Scratch& scratch) {
     ++S().rebuilds;
     cache.segments.clear();
     cache.fading = false;
-    RelativeMatrices(cache.tree, s.relative);
-    ClipRects(cache.tree, s.relative, s.clipParents, s.clips);
-    const std::vector<Entry>& entries = s.entries;
+    RelativeMatrices(cache.tree, scratch.relative);
+    ClipRects(cache.tree, scratch.relative, scratch.clipParents, scratch.clips);
+    const std::vector<Entry>& entries = scratch.entries;
     std::size_t meshIndex = 0;
     BatchBuilder builder;
     std::shared_ptr<Material> current;
@@ -363,8 +372,8 @@ void Rebuild(CanvasCache& cache, Scratch& s) {
         const VertexHelper& geometry = g.Geometry();
         cache.fading = cache.fading || g.fading();
         if (!e.visible || e.alpha <= 0.0f || geometry.currentIndexCount() == 0) continue;
-        const Matrix4x4& m = s.relative[static_cast<std::size_t>(e.node)];
-        const std::optional<Rect>& clip = e.clipNode >= 0 ? s.clips[static_cast<std::size_t>(e.clipNode)] : std::nullopt;
+        const Matrix4x4& m = scratch.relative[static_cast<std::size_t>(e.node)];
+        const std::optional<Rect>& clip = e.clipNode >= 0 ? scratch.clips[static_cast<std::size_t>(e.clipNode)] : std::nullopt;
         Color tint = g.tint();
         tint.a *= e.alpha;
         const auto& sections = geometry.sections();
@@ -410,12 +419,6 @@ PixelRect Scissor(const Rect& clip, const Matrix4x4& model, const DrawView& view
     return {x0, y0, std::max(0, static_cast<int>(std::ceil(hi.x)) - x0), std::max(0, static_cast<int>(std::ceil(hi.y)) - y0)};
 }
 
-struct Drawable {
-    const Segment* segment;
-    Matrix4x4 model;
-    bool depthTest;
-};
-
 void DrawAll(std::vector<Drawable>& drawables, const DrawView& view, const Rect& viewport) {
     std::stable_sort(drawables.begin(), drawables.end(),
                      [](const Drawable& a, const Drawable& b) { return a.segment->sortingOrder < b.segment->sortingOrder; });
@@ -439,7 +442,8 @@ bool DrawsOverScreen(const Canvas& canvas) {
 }
 
 void Drawer::DrawForCamera(const Camera& camera, const DrawView& view) {
-    std::vector<Drawable> drawables;
+    std::vector<Drawable>& drawables = _drawables;
+    drawables.clear();
     for (Canvas* canvas : S().canvases) {
         if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
         const bool mine = canvas->renderMode() == RenderMode::ScreenSpaceCamera && canvas->worldCamera() == &camera;
@@ -452,7 +456,8 @@ void Drawer::DrawForCamera(const Camera& camera, const DrawView& view) {
 }
 
 void Drawer::DrawOverlays(int width, int height) {
-    std::vector<Drawable> drawables;
+    std::vector<Drawable>& drawables = _drawables;
+    drawables.clear();
     for (Canvas* canvas : S().canvases) {
         if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas() || !DrawsOverScreen(*canvas)) continue;
         const Matrix4x4 model = canvas->transform().localToWorldMatrix();
@@ -499,6 +504,7 @@ CanvasCache& CanvasSystem::CacheOf(Canvas& canvas) {
     if (canvas._cache == nullptr) canvas._cache = &S().caches[&canvas];
     return *canvas._cache;
 }
+
 int CanvasSystem::rebuildCount() { return S().rebuilds; }
 
 void CanvasSystem::Prepare() {
@@ -522,14 +528,14 @@ void CanvasSystem::Prepare() {
         if (CanvasScaler* scaler = cache->scaler; scaler != nullptr && scaler->isActiveAndEnabled()) scaler->Handle();
         canvas->DriveRootRect();
         cache = &CacheOf(*canvas);
-        std::uint64_t structure = EnsureTree(*canvas, cache->tree);
+        const std::uint64_t structure = EnsureTree(*canvas, cache->tree);
         const bool relayout = structure != cache->structure;
         if (relayout) {
             // Objects joined, left, moved in the hierarchy or changed activity: place every
             // rectangle from its anchors again (a re-parent may not have said so).
             canvas->rectTransform()->ForceUpdateRectTransforms();
             cache->structure = structure;
-            structure = EnsureTree(*canvas, cache->tree);
+            EnsureTree(*canvas, cache->tree);
         }
         if (!relayout && !canvas->dirty && !cache->fading) continue;
         canvas->dirty = false;
