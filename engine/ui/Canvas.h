@@ -15,6 +15,7 @@ namespace engine {
 
 class Camera;
 class RectTransform;
+struct CanvasCache;
 struct CanvasChainMemo;
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
@@ -69,6 +70,8 @@ public:
 private:
     friend struct CanvasFields;
     friend class UIChanges;
+    friend class CanvasSystem;
+    CanvasCache* _cache = nullptr;  // the canvas system's, while the canvas is enabled
     mutable std::unique_ptr<CanvasChainMemo> _chain;  // the canvases above, for isRootCanvas and rootCanvas
     mutable RectTransform* _rect = nullptr;           // rectTransform(), while the components stay as they are
     mutable std::uint32_t _rectVersion = 0;

@@ -65,6 +65,9 @@ struct Tree {
     std::uint64_t structure = 0;
 };
 
+}  // namespace
+
+// What the system keeps for one canvas; the canvas holds a pointer to it (CanvasSystem::CacheOf).
 struct CanvasCache {
     std::vector<Segment> segments;
     std::uint64_t structure = 0;
@@ -78,11 +81,22 @@ struct CanvasCache {
     std::uint32_t scalerVersion = 0;  // the components version the scaler was looked up in
 };
 
+namespace {
+
+struct Drawable {
+    const Segment* segment;
+    Matrix4x4 model;
+    bool depthTest;
+};
+
 class Drawer final : public CanvasDrawer {
 public:
     void PrepareCanvases() override { CanvasSystem::Prepare(); }
     void DrawForCamera(const Camera& camera, const DrawView& view) override;
     void DrawOverlays(int width, int height) override;
+
+private:
+    std::vector<Drawable> _drawables;  // kept across frames
 };
 
 // What a graphic draws with, as its place in the hierarchy decides.
@@ -134,7 +148,7 @@ SystemState& S() {
 
 const bool s_registered = Statics::Register([] {
     SystemState& s = S();
-    s.caches.clear();
+    CanvasSystem::DropCaches();
     s.rebuilds = 0;
     s.drawerInstalled = false;
     s.raycastEntries.clear();
@@ -337,13 +351,13 @@ void Flush(CanvasCache& cache, Segment& segment, BatchBuilder& builder, const st
     builder = BatchBuilder{};
 }
 
-void Rebuild(CanvasCache& cache, Scratch& s) {
+void Rebuild(CanvasCache& cache, Scratch& scratch) {
     ++S().rebuilds;
     cache.segments.clear();
     cache.fading = false;
-    RelativeMatrices(cache.tree, s.relative);
-    ClipRects(cache.tree, s.relative, s.clipParents, s.clips);
-    const std::vector<Entry>& entries = s.entries;
+    RelativeMatrices(cache.tree, scratch.relative);
+    ClipRects(cache.tree, scratch.relative, scratch.clipParents, scratch.clips);
+    const std::vector<Entry>& entries = scratch.entries;
     std::size_t meshIndex = 0;
     BatchBuilder builder;
     std::shared_ptr<Material> current;
@@ -358,8 +372,8 @@ void Rebuild(CanvasCache& cache, Scratch& s) {
         const VertexHelper& geometry = g.Geometry();
         cache.fading = cache.fading || g.fading();
         if (!e.visible || e.alpha <= 0.0f || geometry.currentIndexCount() == 0) continue;
-        const Matrix4x4& m = s.relative[static_cast<std::size_t>(e.node)];
-        const std::optional<Rect>& clip = e.clipNode >= 0 ? s.clips[static_cast<std::size_t>(e.clipNode)] : std::nullopt;
+        const Matrix4x4& m = scratch.relative[static_cast<std::size_t>(e.node)];
+        const std::optional<Rect>& clip = e.clipNode >= 0 ? scratch.clips[static_cast<std::size_t>(e.clipNode)] : std::nullopt;
         Color tint = g.tint();
         tint.a *= e.alpha;
         const auto& sections = geometry.sections();
@@ -405,12 +419,6 @@ PixelRect Scissor(const Rect& clip, const Matrix4x4& model, const DrawView& view
     return {x0, y0, std::max(0, static_cast<int>(std::ceil(hi.x)) - x0), std::max(0, static_cast<int>(std::ceil(hi.y)) - y0)};
 }
 
-struct Drawable {
-    const Segment* segment;
-    Matrix4x4 model;
-    bool depthTest;
-};
-
 void DrawAll(std::vector<Drawable>& drawables, const DrawView& view, const Rect& viewport) {
     std::stable_sort(drawables.begin(), drawables.end(),
                      [](const Drawable& a, const Drawable& b) { return a.segment->sortingOrder < b.segment->sortingOrder; });
@@ -434,24 +442,26 @@ bool DrawsOverScreen(const Canvas& canvas) {
 }
 
 void Drawer::DrawForCamera(const Camera& camera, const DrawView& view) {
-    std::vector<Drawable> drawables;
+    std::vector<Drawable>& drawables = _drawables;
+    drawables.clear();
     for (Canvas* canvas : S().canvases) {
         if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
         const bool mine = canvas->renderMode() == RenderMode::ScreenSpaceCamera && canvas->worldCamera() == &camera;
         const bool world = canvas->renderMode() == RenderMode::WorldSpace && (camera.cullingMask() & (1 << canvas->sceneObject().layer())) != 0;
         if (!mine && !world) continue;
         const Matrix4x4 model = canvas->transform().localToWorldMatrix();
-        for (const Segment& segment : S().caches[canvas].segments) drawables.push_back({&segment, model, true});
+        for (const Segment& segment : CanvasSystem::CacheOf(*canvas).segments) drawables.push_back({&segment, model, true});
     }
     if (!drawables.empty()) DrawAll(drawables, view, camera.pixelRect());
 }
 
 void Drawer::DrawOverlays(int width, int height) {
-    std::vector<Drawable> drawables;
+    std::vector<Drawable>& drawables = _drawables;
+    drawables.clear();
     for (Canvas* canvas : S().canvases) {
         if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas() || !DrawsOverScreen(*canvas)) continue;
         const Matrix4x4 model = canvas->transform().localToWorldMatrix();
-        for (const Segment& segment : S().caches[canvas].segments) drawables.push_back({&segment, model, false});
+        for (const Segment& segment : CanvasSystem::CacheOf(*canvas).segments) drawables.push_back({&segment, model, false});
     }
     if (drawables.empty()) return;
     DrawView view;
@@ -477,9 +487,24 @@ void CanvasSystem::Remove(Canvas& canvas) {
     SystemState& s = S();
     std::erase(s.canvases, &canvas);
     s.caches.erase(&canvas);
+    canvas._cache = nullptr;
 }
 
 const std::vector<Canvas*>& CanvasSystem::canvases() { return S().canvases; }
+
+void CanvasSystem::DropCaches() {
+    SystemState& s = S();
+    for (auto& [canvas, cache] : s.caches) const_cast<Canvas*>(canvas)->_cache = nullptr;
+    s.caches.clear();
+}
+
+CanvasCache& CanvasSystem::CacheOf(Canvas& canvas) {
+    // The map owns the caches (its elements stay where they are); the canvas keeps a pointer
+    // so the passes of a frame find it without a look-up each.
+    if (canvas._cache == nullptr) canvas._cache = &S().caches[&canvas];
+    return *canvas._cache;
+}
+
 int CanvasSystem::rebuildCount() { return S().rebuilds; }
 
 void CanvasSystem::Prepare() {
@@ -495,22 +520,22 @@ void CanvasSystem::Prepare() {
     }
     for (Canvas* canvas : canvases) {
         if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas() || canvas->rectTransform() == nullptr) continue;
-        CanvasCache* cache = &s.caches[canvas];
+        CanvasCache* cache = &CacheOf(*canvas);
         if (cache->scalerVersion != canvas->sceneObject().componentsVersion()) {
             cache->scaler = canvas->GetComponent<CanvasScaler>();
             cache->scalerVersion = canvas->sceneObject().componentsVersion();
         }
         if (CanvasScaler* scaler = cache->scaler; scaler != nullptr && scaler->isActiveAndEnabled()) scaler->Handle();
         canvas->DriveRootRect();
-        cache = &s.caches[canvas];
-        std::uint64_t structure = EnsureTree(*canvas, cache->tree);
+        cache = &CacheOf(*canvas);
+        const std::uint64_t structure = EnsureTree(*canvas, cache->tree);
         const bool relayout = structure != cache->structure;
         if (relayout) {
             // Objects joined, left, moved in the hierarchy or changed activity: place every
             // rectangle from its anchors again (a re-parent may not have said so).
             canvas->rectTransform()->ForceUpdateRectTransforms();
             cache->structure = structure;
-            structure = EnsureTree(*canvas, cache->tree);
+            EnsureTree(*canvas, cache->tree);
         }
         if (!relayout && !canvas->dirty && !cache->fading) continue;
         canvas->dirty = false;
@@ -527,7 +552,7 @@ const std::vector<CanvasSystem::RaycastEntry>& CanvasSystem::RaycastTargets() {
     int index = 0;  // draw order across canvases, which draw in list order
     for (Canvas* canvas : s.canvases) {
         if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas() || canvas->rectTransform() == nullptr) continue;
-        Tree& tree = s.caches[canvas].tree;
+        Tree& tree = CacheOf(*canvas).tree;
         EnsureTree(*canvas, tree);
         // Most canvases (bubbles over heads) hold nothing rays can hit: they only count.
         int drawn = 0;

@@ -15,12 +15,17 @@ namespace engine {
 class Canvas;
 class Graphic;
 class RectTransform;
+struct CanvasCache;
 
 class CanvasSystem {
 public:
     static void Add(Canvas& canvas);
     static void Remove(Canvas& canvas);
     [[nodiscard]] static const std::vector<Canvas*>& canvases();
+    /// What the system keeps for `canvas` (its geometry and the objects below it).
+    [[nodiscard]] static CanvasCache& CacheOf(Canvas& canvas);
+    /// Lets go of every canvas's cache (the engine's reset between runs).
+    static void DropCaches();
 
     /// Scales, places, lays out and rebuilds every root canvas that needs it.
     static void Prepare();
