@@ -12,96 +12,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <filesystem>
-#include <string>
-#include <vector>
-
-#include <unistd.h>
-
+#include "bench/HubScene.h"
 #include "bench/ThreadCpuClock.h"
-#include "engine/core/Application.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/SceneObject.h"
-#include "engine/device/Screen.h"
-#include "engine/input/InputInjector.h"
-#include "engine/math/Random.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/testing/TestRuntime.h"
-#include "game/characters/AnimalAI.h"
-#include "game/characters/DatingAI.h"
-#include "game/characters/GuestManager.h"
-#include "game/world/LevelChunk.h"
-#include "game/world/LevelController.h"
-#include "tests/game/characters/ClubTestSupport.h"
-
-using engine::Vector3;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 30.0;
-constexpr int kGuests = 100;
-constexpr int kAnimals = 30;
-constexpr int kOpenRings = 2;  // 1 + 8 + 16 = 25 tiles
-const char* const kAnimalKinds[] = {"Templates/Animals/Rhino", "Templates/Animals/Snake", "Templates/Animals/Wolf"};
-
-// The same hub as bench/hub_frame builds.
-struct Hub {
-    std::string folder = (std::filesystem::temp_directory_path() / ("isleclub-hub-physics-" + std::to_string(::getpid()))).string();
-
-    ~Hub() {
-        std::error_code error;
-        std::filesystem::remove_all(folder, error);
-    }
-
-    bool Build(engine::testing::TestRuntime& runtime) {
-        engine::Application::dataPath(ISLE_ASSETS_DIR);
-        std::filesystem::create_directories(folder);
-        if (!engine::Prefs::Open(folder + "/prefs.db")) return false;
-        engine::Random::InitState(11);
-        if (engine::SceneManager::LoadScene("Game") == nullptr) return false;
-        runtime.StepFrames(5, kFrame);
-
-        std::vector<LevelChunk*> open;
-        for (const engine::Ref<LevelChunk>& ref : LevelController::_levelChunks) {
-            LevelChunk* tile = ref.get();
-            if (tile == nullptr) continue;
-            const Vector3 at = tile->transform().position();
-            const int ring = static_cast<int>(std::lround(std::max(std::fabs(at.x), std::fabs(at.z)) / 15.0f));
-            if (ring > kOpenRings) continue;
-            if (!tile->_isUnlocked) tile->Unlock();
-            open.push_back(tile);
-        }
-        runtime.StepSeconds(3.0, kFrame);
-
-        int animals = static_cast<int>(engine::FindObjectsOfType<AnimalAI>().size());
-        for (int i = 0; animals < kAnimals && !open.empty(); ++i) {
-            LevelChunk* tile = open[1 + static_cast<std::size_t>(i) % (open.size() - 1)];
-            auto animalTemplate = engine::Resources::LoadTemplate(kAnimalKinds[i % 3]);
-            if (!animalTemplate || !tile->_unlocked) break;
-            engine::SceneObject* body = engine::Instantiate(*animalTemplate, &tile->_unlocked->transform());
-            body->transform().position(tile->transform().position() + Vector3(-3.0f + (i % 3) * 3.0f, -1.6f, 3.0f));
-            if (auto* animal = body->GetComponent<AnimalAI>()) {
-                animal->OnEnterChunk(tile);
-                animal->StartBrain();
-                ++animals;
-            }
-        }
-
-        int guests = static_cast<int>(engine::FindObjectsOfType<DatingAI>().size());
-        GuestManager::GUESTS_ADDED = true;
-        for (int i = 0; guests < kGuests; ++i, ++guests) {
-            DatingAI* guest = club_test::MakeGuest(i % 2 == 0);
-            guest->SetPosition({-5.0f + 0.5f * (i % 20), 0.1f, -6.0f + 2.0f * static_cast<float>(i / 20)});
-            guest->StartDating();
-        }
-        runtime.StepSeconds(10.0, kFrame);
-        return true;
-    }
-};
+using isle_bench::HubScene;
 
 // Adds up the thread time between a hook placed first in a phase and one placed last.
 struct PhaseTimer {
@@ -133,7 +52,7 @@ struct PairCensus {
 
 void BM_HubPhysics(benchmark::State& state) {
     engine::testing::TestRuntime runtime;
-    Hub hub;
+    HubScene hub("isleclub-hub-physics");
     if (!hub.Build(runtime)) {
         state.SkipWithError("the game scene did not load");
         return;
@@ -142,22 +61,14 @@ void BM_HubPhysics(benchmark::State& state) {
     dispatcher.setNearCallback(&PairCensus::Near);
     const engine::EventToken stepCount = engine::Runtime::AddHook(engine::FramePhase::Physics, [] { ++PairCensus::steps; });
     PhaseTimer physics(engine::FramePhase::Physics), navigation(engine::FramePhase::Navigation);
-    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
-    int frame = 0;
     for (auto _ : state) {
         const double physicsBefore = physics.total;
-        for (int i = 0; i < 60; ++i, ++frame) {
-            const float a = static_cast<float>(frame) * 0.05f;
-            if (frame % 60 == 0) engine::InputInjector::TouchBegin(0, {w * 0.5f, h * 0.5f});
-            engine::InputInjector::TouchMove(0, {w * 0.5f + 120.0f * std::cos(a), h * 0.5f + 120.0f * std::sin(a)});
-            if (frame % 60 == 59) engine::InputInjector::TouchEnd(0);
-            runtime.StepFrames(1, kFrame);
-        }
+        for (int i = 0; i < 60; ++i) hub.StepFrame(runtime);
         state.SetIterationTime((physics.total - physicsBefore) / 60.0);
     }
     engine::Runtime::RemoveHook(engine::FramePhase::Physics, stepCount);
     dispatcher.setNearCallback(&btCollisionDispatcher::defaultNearCallback);
-    state.counters["nav_us"] = navigation.total / frame * 1e6;
+    state.counters["nav_us"] = navigation.total / hub.frames() * 1e6;
     state.counters["pairs"] = static_cast<double>(PairCensus::pairs) / static_cast<double>(PairCensus::steps);
     state.counters["trigger_pairs"] = static_cast<double>(PairCensus::triggerPairs) / static_cast<double>(PairCensus::steps);
 }
