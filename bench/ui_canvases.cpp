@@ -24,6 +24,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/StandaloneInputModule.h"
+#include "tests/engine/ui/UiTestSupport.h"
 
 using engine::RectTransform;
 using engine::SceneObject;
@@ -36,19 +37,7 @@ constexpr int kBubbles = 200;
 constexpr int kButtons = 40;
 constexpr int kFramesPerIteration = 60;
 
-RectTransform& Rect(SceneObject* object) { return static_cast<RectTransform&>(object->transform()); }
-
-SceneObject* MakeUi(const char* name, engine::Transform& parent, Vector2 position, Vector2 size) {
-    SceneObject* object = SceneObject::CreateWith<RectTransform>(name);
-    RectTransform& rect = Rect(object);
-    rect.SetParent(&parent, false);
-    rect.anchorMin({0, 0});
-    rect.anchorMax({0, 0});
-    rect.pivot({0, 0});
-    rect.sizeDelta(size);
-    rect.anchoredPosition(position);
-    return object;
-}
+using uitest::MakeUi;
 
 struct Bubble {
     SceneObject* head = nullptr;
@@ -70,7 +59,7 @@ struct Scene {
             b.head = SceneObject::Create("Head");
             b.head->transform().position({static_cast<float>(i % 20) - 10.0f, 0.0f, static_cast<float>(i / 20)});
             SceneObject* root = SceneObject::CreateWith<RectTransform>("Bubble");
-            b.root = &Rect(root);
+            b.root = &uitest::RectOf(root);
             b.root->SetParent(&b.head->transform(), false);
             b.root->sizeDelta({96, 96});
             b.root->localScale({0.01f, 0.01f, 0.01f});
