@@ -1,13 +1,11 @@
 #include "game/characters/Couple.h"
 
 #include <algorithm>
-#include <cstddef>
 
 #include "engine/core/Format.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
-#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
@@ -38,89 +36,11 @@ constexpr float kGetUpFindSeatDelay = 2.0f;
 constexpr float kGetUpHopForward = 2.82f;
 
 DatingAI* OccupantOf(const engine::Ref<Seat>& seat) { return seat ? seat->_AI.get() : nullptr; }
-
-// Every couple point that exists, in no particular order. Guests look for seats about once a
-// frame in a full club, and walking the whole scene for the few couple points each time cost
-// more than the rest of the club together. Never destroyed: components freed during static
-// destruction at exit still leave it.
-std::vector<Couple*>& AllCouples() {
-    static std::vector<Couple*>& couples = *new std::vector<Couple*>;
-    return couples;
-}
-
-// Where a couple point comes in a walk of the loaded scenes: its scene's place (loaded scenes
-// in load order, then the kept-objects scene) and the sibling index of each object from the
-// root down; ties (one object) go by the order of the object's components.
-struct WalkPlace {
-    Couple* couple = nullptr;
-    std::vector<int> path;
-};
-
-int SceneIndexInWalk(const engine::Scene* scene) {
-    const auto& loaded = engine::SceneRegistry::loaded();
-    for (std::size_t i = 0; i < loaded.size(); ++i) {
-        if (loaded[i].get() == scene) return static_cast<int>(i);
-    }
-    return scene != nullptr && scene == engine::SceneRegistry::keptScene() ? static_cast<int>(loaded.size()) : -1;
-}
-
-// False when the walk would not reach the couple point: not in a walked scene, inactive (unless
-// counted), or it or an object above it destroyed or about to be.
-bool PlaceInWalk(Couple& couple, bool includeInactive, std::vector<int>& path) {
-    path.clear();
-    if (!couple.IsAlive() || couple.IsDestroyPending()) return false;
-    const engine::SceneObject& object = couple.sceneObject();
-    if (!includeInactive && !object.activeInHierarchy()) return false;
-    const engine::SceneObject* root = &object;
-    for (const engine::SceneObject* o = &object; o != nullptr; o = o->parent()) {
-        if (!o->IsAlive() || o->IsDestroyPending()) return false;
-        root = o;
-    }
-    const int scene = SceneIndexInWalk(root->scene());
-    if (scene < 0) return false;
-    for (const engine::SceneObject* o = &object; o != nullptr; o = o->parent()) path.push_back(o->siblingIndex());
-    path.push_back(scene);
-    std::reverse(path.begin(), path.end());
-    return true;
-}
-
-// Two couple points on one object come in the order of the object's components.
-int ComponentIndex(const Couple& couple) {
-    const std::vector<engine::Component*> components = couple.sceneObject().components();
-    const auto it = std::find(components.begin(), components.end(), &couple);
-    return static_cast<int>(it - components.begin());
-}
-
-bool WalkedBefore(const WalkPlace& a, const WalkPlace& b) {
-    // A strict prefix is an object above the other, which the walk reaches first.
-    if (a.path != b.path) return a.path < b.path;
-    return ComponentIndex(*a.couple) < ComponentIndex(*b.couple);
-}
 }  // namespace
 
-// [SECTION] Registry -------------------------------------------------------------------
+// [SECTION] Finding ---------------------------------------------------------------------
 
-Couple::Couple() { AllCouples().push_back(this); }
-
-Couple::~Couple() { std::erase(AllCouples(), this); }
-
-std::vector<Couple*> Couple::FindAll(bool includeInactive) {
-    static std::vector<WalkPlace> places;  // kept between calls for its buffers
-    std::size_t count = 0;
-    for (Couple* couple : AllCouples()) {
-        if (places.size() <= count) places.emplace_back();
-        WalkPlace& place = places[count];
-        if (!PlaceInWalk(*couple, includeInactive, place.path)) continue;
-        place.couple = couple;
-        ++count;
-    }
-    // Couple points join in the order they are made, which is nearly always the walk's order.
-    std::stable_sort(places.begin(), places.begin() + static_cast<std::ptrdiff_t>(count), WalkedBefore);
-    std::vector<Couple*> result;
-    result.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) result.push_back(places[i].couple);
-    return result;
-}
+std::vector<Couple*> Couple::FindAll(bool includeInactive) { return engine::FindObjectsOfType<Couple>(includeInactive); }
 
 // [SECTION] Seats ----------------------------------------------------------------------
 

@@ -32,12 +32,9 @@ public:
     /// Rate the selection dial's countdown falls. [Units: 1/s]
     static constexpr float SELECTION_RATE = 1.182f;
 
-    Couple();
-    ~Couple() override;
-
-    /// The couple points of the loaded scenes in hierarchy order, as a scene search for them
-    /// returns them (`engine::FindObjectsOfType<Couple>(includeInactive)`), read from the list
-    /// every couple point joins when it is made instead of walking the scenes.
+    /// The couple points of the loaded scenes in hierarchy order. Guests ask for them at every
+    /// seat search; the engine's search by class answers from its class lists, so this costs
+    /// the few couple points rather than a walk of the scenes.
     [[nodiscard]] static std::vector<Couple*> FindAll(bool includeInactive = false);
 
     // --- Seats ---
