@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <span>
 
 #include "engine/anim/AnimationChannels.h"
 #include "engine/anim/AnimatorSystem.h"
@@ -25,8 +27,9 @@ ISLE_REGISTER_TYPE(Animator, "engine.Animator") {
 
 namespace {
 // What every frame's transition check reads is copied out of the controller when the
-// animator binds it (as the destinations and parameters are resolved then), so the check
-// does not chase pointers into the controller for every transition of every animator.
+// animator binds it (as the destinations and parameters are resolved then), and the
+// conditions of a layer's transitions lie in one list, so the check does not chase pointers
+// into the controller or into a list of its own for every transition of every animator.
 struct ConditionRun {
     int parameter;  // index into the parameters
     AnimatorConditionMode mode;
@@ -39,7 +42,8 @@ struct TransitionRun {
     bool hasExitTime;
     bool canTransitionToSelf;
     float exitTime;
-    std::vector<ConditionRun> conditions;
+    std::uint32_t firstCondition;  // into LayerRun::conditions
+    std::uint32_t conditionCount;
 };
 
 struct StateRun {
@@ -56,6 +60,7 @@ struct LayerRun {
     std::string name;
     std::vector<StateRun> states;
     std::vector<TransitionRun> any;
+    std::vector<ConditionRun> conditions;  // of every transition of the layer
     int defaultState = 0;
     float weight = 1.0f;
     detail::ChannelMask mask;
@@ -158,11 +163,14 @@ int ParameterIndex(const std::vector<AnimatorControllerParameter>& parameters, c
     return -1;
 }
 
+// The transitions of `specs`, their conditions added to `conditions`.
 std::vector<TransitionRun> ResolveTransitions(const std::vector<AnimatorStateTransition>& specs, const AnimatorControllerLayer& layer,
-                                              const std::vector<AnimatorControllerParameter>& parameters) {
+                                              const std::vector<AnimatorControllerParameter>& parameters,
+                                              std::vector<ConditionRun>& conditions) {
     std::vector<TransitionRun> runs;
     for (const AnimatorStateTransition& spec : specs) {
-        TransitionRun run{&spec, -1, spec.hasExitTime, spec.canTransitionToSelf, spec.exitTime, {}};
+        const auto first = static_cast<std::uint32_t>(conditions.size());
+        TransitionRun run{&spec, -1, spec.hasExitTime, spec.canTransitionToSelf, spec.exitTime, first, 0};
         for (std::size_t s = 0; s < layer.states.size(); ++s) {
             if (layer.states[s].name == spec.destination) run.destination = static_cast<int>(s);
         }
@@ -170,14 +178,16 @@ std::vector<TransitionRun> ResolveTransitions(const std::vector<AnimatorStateTra
         for (const AnimatorCondition& condition : spec.conditions) {
             const int parameter = ParameterIndex(parameters, condition.parameter);
             valid = valid && parameter >= 0;
-            run.conditions.push_back({parameter, condition.mode, condition.threshold});
+            conditions.push_back({parameter, condition.mode, condition.threshold});
         }
         if (!valid) {
             Log::Warning(std::string(Animator::LOG_TAG) + "Bind: a transition to '" + spec.destination +
                          "' names a state or parameter the controller lacks; it is ignored");
+            conditions.resize(first);
             continue;
         }
-        runs.push_back(std::move(run));
+        run.conditionCount = static_cast<std::uint32_t>(conditions.size()) - first;
+        runs.push_back(run);
     }
     return runs;
 }
@@ -236,10 +246,10 @@ static std::unique_ptr<detail::AnimatorRuntime> BuildRuntime(Animator& animator,
             for (const StateBehaviourSpec& b : stateSpec.behaviours) {
                 if (auto behaviour = MakeBehaviour(b, stateSpec.name)) state.behaviours.push_back(std::move(behaviour));
             }
-            state.transitions = ResolveTransitions(stateSpec.transitions, spec, controller.parameters);
+            state.transitions = ResolveTransitions(stateSpec.transitions, spec, controller.parameters, layer.conditions);
             if (stateSpec.name == spec.defaultState) layer.defaultState = static_cast<int>(s);
         }
-        layer.any = ResolveTransitions(spec.anyStateTransitions, spec, controller.parameters);
+        layer.any = ResolveTransitions(spec.anyStateTransitions, spec, controller.parameters, layer.conditions);
     }
     run->defaults = run->channels->Defaults();
     const std::size_t channels = run->defaults.size();
@@ -539,8 +549,13 @@ private:
         return StartTransition(state, fade * sourceLength, start);
     }
 
+    // The conditions of `t`, in its layer's list.
+    std::span<const ConditionRun> ConditionsOf(const TransitionRun& t) const {
+        return {_layer.conditions.data() + t.firstCondition, t.conditionCount};
+    }
+
     bool ConditionsHold(const TransitionRun& t) const {
-        for (const ConditionRun& c : t.conditions) {
+        for (const ConditionRun& c : ConditionsOf(t)) {
             const detail::AnimatorParameter& p = _parameters[static_cast<std::size_t>(c.parameter)];
             const float value = p.type == AnimatorControllerParameterType::Float ? p.f : static_cast<float>(p.i);
             bool holds = false;
@@ -570,7 +585,7 @@ private:
 
     bool CheckTransitions(double before) {
         auto fire = [&](const TransitionRun& t) {
-            for (const ConditionRun& c : t.conditions) {
+            for (const ConditionRun& c : ConditionsOf(t)) {
                 detail::AnimatorParameter& p = _parameters[static_cast<std::size_t>(c.parameter)];
                 if (p.type == AnimatorControllerParameterType::Trigger) p.b = false;
             }
@@ -580,7 +595,7 @@ private:
             return StartTransition(t.destination, duration, offset);
         };
         auto usable = [&](const TransitionRun& t) {
-            return (t.hasExitTime || !t.conditions.empty()) && ConditionsHold(t) && ExitTimeReached(t, before);
+            return (t.hasExitTime || t.conditionCount != 0) && ConditionsHold(t) && ExitTimeReached(t, before);
         };
         for (const TransitionRun& t : _layer.any) {
             if (t.destination == _layer.current && !t.canTransitionToSelf) continue;
