@@ -103,8 +103,9 @@ const char* TypeName(AnimatorControllerParameterType type) {
 }  // namespace
 
 namespace detail {
+// Small and side by side: every frame's transition checks read them. Names live in the
+// controller (Animator::parameters()); look-ups go by hash.
 struct AnimatorParameter {
-    std::string name;
     int hash = 0;
     AnimatorControllerParameterType type = AnimatorControllerParameterType::Bool;
     float f = 0.0f;
@@ -218,7 +219,6 @@ static std::unique_ptr<detail::AnimatorRuntime> BuildRuntime(Animator& animator,
     auto run = std::make_unique<detail::AnimatorRuntime>();
     for (const AnimatorControllerParameter& spec : controller.parameters) {
         detail::AnimatorParameter& p = run->parameters.emplace_back();
-        p.name = spec.name;
         p.hash = spec.nameHash != 0 ? spec.nameHash : Animator::StringToHash(spec.name);
         p.type = spec.type;
         p.f = spec.defaultFloat;
