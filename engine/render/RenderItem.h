@@ -14,19 +14,16 @@ class Mesh;
 class Renderer;
 
 struct RenderItem {
+    // Pointers and the matrix first: laid out so an item fills two cache lines exactly.
     const Mesh* mesh = nullptr;          ///< Valid for this frame (renderers own their dynamic meshes).
-    int submesh = 0;
     const Material* material = nullptr;
     Matrix4x4 matrix = Matrix4x4::identity();
     Bounds worldBounds;
-    bool cull = true;                    ///< False for geometry that is always drawn (immediate mode).
+    int submesh = 0;
     int layer = 0;
+    bool cull = true;                    ///< False for geometry that is always drawn (immediate mode).
     const Camera* onlyCamera = nullptr;  ///< Null: every camera whose culling mask has the layer.
     Renderer* owner = nullptr;           ///< Told when a camera draws the item.
-    // Filled in by the render pass for each camera that sees the item, so sorting compares
-    // plain numbers.
-    int queue = 0;                       ///< The material's render queue.
-    float eyeDistance = 0.0f;            ///< Squared distance of the box's centre from the camera.
 };
 
 /// What renderers that build camera-facing geometry (particles, lines, trails) face.

@@ -28,13 +28,31 @@ namespace {
 // Instances per draw call: large enough that 10k shared boxes take a handful of calls.
 constexpr std::size_t kMaxInstancesPerCall = 1024;
 
+// What the per-camera sorts compare, copied beside each item so a comparison reads no item.
+// The sorts see the same comparisons in the same order as on the items themselves, so the
+// order they produce is the same.
+struct OpaqueKey {
+    int queue;
+    int submesh;
+    const Material* material;
+    const Mesh* mesh;
+    const RenderItem* item;
+};
+
+struct TransparentKey {
+    int queue;
+    float eyeDistance;
+    const RenderItem* item;
+};
+
 // Lists of the pass kept across frames, so a frame allocates nothing once they have grown.
 struct FrameState {
     CanvasDrawer* canvases = nullptr;
     std::vector<RenderItem> items;
     std::vector<Graphics::Queued> queued;  // keeps immediate meshes alive for the frame
     std::vector<Renderer*> renderers;
-    std::vector<const RenderItem*> opaque, transparent;
+    std::vector<OpaqueKey> opaqueKeys;
+    std::vector<TransparentKey> transparentKeys;
     std::vector<Matrix4x4> matrices;
     std::vector<const Camera*> bases;
 };
@@ -132,16 +150,19 @@ bool SameBatch(const RenderItem& a, const RenderItem& b) {
     return a.material == b.material && a.mesh == b.mesh && a.submesh == b.submesh;
 }
 
-void DrawSorted(const std::vector<const RenderItem*>& items, const DrawView& view, const LightSetup& lights) {
+// Draws the items in the order of `keys` (sorted keys, each with its item).
+template <typename Key>
+void DrawSorted(const std::vector<Key>& keys, const DrawView& view, const LightSetup& lights) {
     FrameState& s = S();
     std::size_t i = 0;
-    while (i < items.size()) {
+    while (i < keys.size()) {
         s.matrices.clear();
-        const RenderItem& first = *items[i];
+        const RenderItem& first = *keys[i].item;
         std::size_t j = i;
-        while (j < items.size() && SameBatch(first, *items[j]) && s.matrices.size() < kMaxInstancesPerCall) {
-            s.matrices.push_back(items[j]->matrix);
-            if (items[j]->owner != nullptr) items[j]->owner->MarkVisible(true);
+        while (j < keys.size() && SameBatch(first, *keys[j].item) && s.matrices.size() < kMaxInstancesPerCall) {
+            const RenderItem& item = *keys[j].item;
+            s.matrices.push_back(item.matrix);
+            if (item.owner != nullptr) item.owner->MarkVisible(true);
             ++j;
         }
         DrawCall call;
@@ -159,37 +180,36 @@ void DrawSorted(const std::vector<const RenderItem*>& items, const DrawView& vie
 void DrawScene(const Camera& camera, const DrawView& view, const LightSetup& lights) {
     FrameState& s = S();
     const auto planes = FrustumPlanes(view.projection * view.view);
-    std::vector<const RenderItem*>& opaque = s.opaque;
-    std::vector<const RenderItem*>& transparent = s.transparent;
-    opaque.clear();
-    transparent.clear();
+    std::vector<OpaqueKey>& opaqueKeys = s.opaqueKeys;
+    std::vector<TransparentKey>& transparentKeys = s.transparentKeys;
+    opaqueKeys.clear();
+    transparentKeys.clear();
     const Vector3 eye = view.cameraPosition;
     const int mask = camera.cullingMask();
-    for (RenderItem& item : s.items) {
+    for (const RenderItem& item : s.items) {
         if ((mask & (1 << (item.layer & 31))) == 0) continue;
         if (item.onlyCamera != nullptr && item.onlyCamera != &camera) continue;
         if (item.cull && !BoxInPlanes(planes, item.worldBounds)) continue;
         // The sort keys once per item, not once per comparison.
-        item.queue = item.material->renderQueue();
-        if (item.queue >= 2500) {
-            item.eyeDistance = (item.worldBounds.center() - eye).sqrMagnitude();
-            transparent.push_back(&item);
+        const int queue = item.material->renderQueue();
+        if (queue >= 2500) {
+            transparentKeys.push_back({queue, (item.worldBounds.center() - eye).sqrMagnitude(), &item});
         } else {
-            opaque.push_back(&item);
+            opaqueKeys.push_back({queue, item.submesh, item.material, item.mesh, &item});
         }
     }
-    std::sort(opaque.begin(), opaque.end(), [](const RenderItem* a, const RenderItem* b) {
-        if (a->queue != b->queue) return a->queue < b->queue;
-        if (a->material != b->material) return a->material < b->material;
-        if (a->mesh != b->mesh) return a->mesh < b->mesh;
-        return a->submesh < b->submesh;
+    std::sort(opaqueKeys.begin(), opaqueKeys.end(), [](const OpaqueKey& a, const OpaqueKey& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.material != b.material) return a.material < b.material;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.submesh < b.submesh;
     });
-    std::stable_sort(transparent.begin(), transparent.end(), [](const RenderItem* a, const RenderItem* b) {
-        if (a->queue != b->queue) return a->queue < b->queue;
-        return a->eyeDistance > b->eyeDistance;
+    std::stable_sort(transparentKeys.begin(), transparentKeys.end(), [](const TransparentKey& a, const TransparentKey& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        return a.eyeDistance > b.eyeDistance;
     });
-    DrawSorted(opaque, view, lights);
-    DrawSorted(transparent, view, lights);
+    DrawSorted(opaqueKeys, view, lights);
+    DrawSorted(transparentKeys, view, lights);
 }
 
 PixelRect ToPixels(const Rect& r) {
