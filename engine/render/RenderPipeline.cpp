@@ -114,6 +114,30 @@ FacingView Facing() {
     return {camera->transform().position(), camera->transform().rotation()};
 }
 
+// Asks for the cache lines of bytes [from, to) of an object the loop below reaches a few
+// renderers later. Only a hint: wrong offsets cost time, never correctness.
+inline void FetchRange(const void* p, int from, int to) {
+    const char* base = static_cast<const char*>(p);
+    for (int at = from; at < to; at += 64) __builtin_prefetch(base + at);
+    __builtin_prefetch(base + to - 1);
+}
+
+// What CollectItems reads of a renderer's scene object, transform and companion, fetched
+// while the renderers before it are collected: the objects lie all over the heap, and a
+// renderer waits for one before it can find the next. The ranges are where the fields read
+// (activity, components version, layer; the world pose; the filter's mesh) lie today.
+void FetchAhead(const Renderer& r, bool second) {
+    const SceneObject& object = r.sceneObject();
+    if (!second) {
+        FetchRange(&r, 192, 288);
+        FetchRange(&object, 48, 128);
+        if (r.collectHint() != nullptr) FetchRange(r.collectHint(), 64, 80);
+        if (!r.sharedMaterials().empty()) FetchRange(r.sharedMaterials().data(), 0, 16);
+        return;
+    }
+    FetchRange(&object.transform(), 64, 192);
+}
+
 void CollectFrame(const FacingView& facing) {
     FrameState& s = S();
     s.items.clear();
@@ -122,9 +146,14 @@ void CollectFrame(const FacingView& facing) {
     renderers = RenderRegistry::renderers();
     for (Renderer* r : renderers) {
         r->MarkVisible(false);
-        if (r->isActiveAndEnabled()) r->PrepareFrame(facing);
+        if (r->preparesFrames() && r->isActiveAndEnabled()) r->PrepareFrame(facing);
     }
-    for (Renderer* r : RenderRegistry::renderers()) {
+    constexpr std::size_t kAhead = 8;
+    const std::vector<Renderer*>& live = RenderRegistry::renderers();
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        if (i + kAhead < live.size()) FetchAhead(*live[i + kAhead], false);
+        if (i + kAhead / 2 < live.size()) FetchAhead(*live[i + kAhead / 2], true);
+        Renderer* r = live[i];
         if (r->isActiveAndEnabled()) r->CollectItems(s.items, facing);
     }
     Outline::AddHulls(s.items);

@@ -43,14 +43,22 @@ public:
     void OnDisable() override;
 
     /// Used by the render pass: advances the renderer's own state once per frame (particles
-    /// simulate, trails record their path), before any camera draws.
+    /// simulate, trails record their path), before any camera draws. Called only on renderers
+    /// made with `preparesFrames` (the pass skips the others quickly).
     virtual void PrepareFrame(const FacingView& /*facing*/) {}
+    [[nodiscard]] bool preparesFrames() const { return _preparesFrames; }
     /// Used by the render pass: adds this frame's draws.
     virtual void CollectItems(std::vector<RenderItem>& out, const FacingView& facing) = 0;
     void MarkVisible(bool visible) { _visible = visible; }
 
+    /// Used by the render pass: another object CollectItems reads (a mesh renderer's filter),
+    /// so the pass can fetch it ahead; null when there is none.
+    [[nodiscard]] const void* collectHint() const { return _collectHint; }
+
 protected:
     Renderer() = default;
+    /// For renderers that override PrepareFrame.
+    explicit Renderer(bool preparesFrames) : _preparesFrames(preparesFrames) {}
     /// The material for `submesh`, or null.
     [[nodiscard]] const Material* MaterialFor(int submesh) const;
 
@@ -62,6 +70,10 @@ private:
     std::vector<bool> _instanced;  // which slots hold this renderer's own copies
     int _sortingOrder = 0;
     bool _visible = false;
+    bool _preparesFrames = false;
+
+protected:
+    mutable const void* _collectHint = nullptr;
 };
 
 }  // namespace engine
