@@ -115,8 +115,9 @@ FacingView Facing() {
 }
 
 // Asks for the cache lines of bytes [from, to) of an object the loop below reaches a few
-// renderers later. Only a hint: wrong offsets cost time, never correctness.
-inline void FetchRange(const void* p, int from, int to) {
+// renderers later. Only a hint: wrong offsets cost time, never correctness. Always inlined:
+// the compiler sees a function that only prefetches as one without effects, and drops calls.
+[[gnu::always_inline]] inline void FetchRange(const void* p, int from, int to) {
     const char* base = static_cast<const char*>(p);
     for (int at = from; at < to; at += 64) __builtin_prefetch(base + at);
     __builtin_prefetch(base + to - 1);
@@ -126,7 +127,7 @@ inline void FetchRange(const void* p, int from, int to) {
 // while the renderers before it are collected: the objects lie all over the heap, and a
 // renderer waits for one before it can find the next. The ranges are where the fields read
 // (activity, components version, layer; the world pose; the filter's mesh) lie today.
-void FetchAhead(const Renderer& r, bool second) {
+[[gnu::always_inline]] inline void FetchAhead(const Renderer& r, bool second) {
     const SceneObject& object = r.sceneObject();
     if (!second) {
         FetchRange(&r, 192, 288);
