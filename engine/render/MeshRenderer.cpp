@@ -21,7 +21,6 @@ const MeshFilter* MeshRenderer::Filter() const {
     const std::uint32_t version = sceneObject().componentsVersion();
     if (version != _filterVersion) {
         _filter = GetComponent<MeshFilter>();
-        _collectHint = _filter;
         _filterVersion = version;
         _boundsMesh = nullptr;  // a replaced transform starts its pose versions again
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/SceneObject.h"
 #include "engine/base/Statics.h"
@@ -36,7 +37,21 @@ struct OpaqueKey {
     int submesh;
     const Material* material;
     const Mesh* mesh;
-    const RenderItem* item;
+    std::uint32_t index;  // the item's place among the camera's opaque items, before sorting
+};
+
+bool SameKey(const OpaqueKey& a, const OpaqueKey& b) {
+    return a.queue == b.queue && a.submesh == b.submesh && a.material == b.material && a.mesh == b.mesh;
+}
+
+// One camera's opaque keys of the last frame, before sorting, and the order the sort gave.
+// The sort's order depends only on the keys' sequence: when a frame's keys are the same,
+// in the same sequence, the order is the same, and the sort is skipped. The pointers are
+// only compared, never followed.
+struct SortMemo {
+    const Camera* camera = nullptr;
+    std::vector<OpaqueKey> keys;
+    std::vector<std::uint32_t> order;
 };
 
 struct TransparentKey {
@@ -52,6 +67,9 @@ struct FrameState {
     std::vector<Graphics::Queued> queued;  // keeps immediate meshes alive for the frame
     std::vector<Renderer*> renderers;
     std::vector<OpaqueKey> opaqueKeys;
+    std::vector<const RenderItem*> opaqueItems, opaque;
+    std::vector<SortMemo> memos;  // a few cameras' last opaque orders
+    std::size_t nextMemo = 0;
     std::vector<TransparentKey> transparentKeys;
     std::vector<Matrix4x4> matrices;
     std::vector<const Camera*> bases;
@@ -114,31 +132,6 @@ FacingView Facing() {
     return {camera->transform().position(), camera->transform().rotation()};
 }
 
-// Asks for the cache lines of bytes [from, to) of an object the loop below reaches a few
-// renderers later. Only a hint: wrong offsets cost time, never correctness. Always inlined:
-// the compiler sees a function that only prefetches as one without effects, and drops calls.
-[[gnu::always_inline]] inline void FetchRange(const void* p, int from, int to) {
-    const char* base = static_cast<const char*>(p);
-    for (int at = from; at < to; at += 64) __builtin_prefetch(base + at);
-    __builtin_prefetch(base + to - 1);
-}
-
-// What CollectItems reads of a renderer's scene object, transform and companion, fetched
-// while the renderers before it are collected: the objects lie all over the heap, and a
-// renderer waits for one before it can find the next. The ranges are where the fields read
-// (activity, components version, layer; the world pose; the filter's mesh) lie today.
-[[gnu::always_inline]] inline void FetchAhead(const Renderer& r, bool second) {
-    const SceneObject& object = r.sceneObject();
-    if (!second) {
-        FetchRange(&r, 192, 288);
-        FetchRange(&object, 48, 128);
-        if (r.collectHint() != nullptr) FetchRange(r.collectHint(), 64, 80);
-        if (!r.sharedMaterials().empty()) FetchRange(r.sharedMaterials().data(), 0, 16);
-        return;
-    }
-    FetchRange(&object.transform(), 64, 192);
-}
-
 void CollectFrame(const FacingView& facing) {
     FrameState& s = S();
     s.items.clear();
@@ -149,12 +142,7 @@ void CollectFrame(const FacingView& facing) {
         r->MarkVisible(false);
         if (r->preparesFrames() && r->isActiveAndEnabled()) r->PrepareFrame(facing);
     }
-    constexpr std::size_t kAhead = 8;
-    const std::vector<Renderer*>& live = RenderRegistry::renderers();
-    for (std::size_t i = 0; i < live.size(); ++i) {
-        if (i + kAhead < live.size()) FetchAhead(*live[i + kAhead], false);
-        if (i + kAhead / 2 < live.size()) FetchAhead(*live[i + kAhead / 2], true);
-        Renderer* r = live[i];
+    for (Renderer* r : RenderRegistry::renderers()) {
         if (r->isActiveAndEnabled()) r->CollectItems(s.items, facing);
     }
     Outline::AddHulls(s.items);
@@ -180,17 +168,20 @@ bool SameBatch(const RenderItem& a, const RenderItem& b) {
     return a.material == b.material && a.mesh == b.mesh && a.submesh == b.submesh;
 }
 
-// Draws the items in the order of `keys` (sorted keys, each with its item).
-template <typename Key>
-void DrawSorted(const std::vector<Key>& keys, const DrawView& view, const LightSetup& lights) {
+// Draws the items in the order given (`Item(list[i])` is the i-th item).
+inline const RenderItem& Item(const RenderItem* item) { return *item; }
+inline const RenderItem& Item(const TransparentKey& key) { return *key.item; }
+
+template <typename List>
+void DrawSorted(const List& items, const DrawView& view, const LightSetup& lights) {
     FrameState& s = S();
     std::size_t i = 0;
-    while (i < keys.size()) {
+    while (i < items.size()) {
         s.matrices.clear();
-        const RenderItem& first = *keys[i].item;
+        const RenderItem& first = Item(items[i]);
         std::size_t j = i;
-        while (j < keys.size() && SameBatch(first, *keys[j].item) && s.matrices.size() < kMaxInstancesPerCall) {
-            const RenderItem& item = *keys[j].item;
+        while (j < items.size() && SameBatch(first, Item(items[j])) && s.matrices.size() < kMaxInstancesPerCall) {
+            const RenderItem& item = Item(items[j]);
             s.matrices.push_back(item.matrix);
             if (item.owner != nullptr) item.owner->MarkVisible(true);
             ++j;
@@ -207,12 +198,50 @@ void DrawSorted(const std::vector<Key>& keys, const DrawView& view, const LightS
     }
 }
 
+// The order to draw a camera's opaque items in, by material queue, material, mesh and
+// submesh; `keys` hold them in the order they were collected.
+const std::vector<std::uint32_t>& OpaqueOrder(const Camera& camera, std::vector<OpaqueKey>& keys) {
+    FrameState& s = S();
+    SortMemo* memo = nullptr;
+    for (SortMemo& m : s.memos) {
+        if (m.camera == &camera) memo = &m;
+    }
+    if (memo == nullptr) {
+        constexpr std::size_t kMemos = 4;
+        if (s.memos.size() < kMemos) {
+            memo = &s.memos.emplace_back();
+        } else {
+            memo = &s.memos[s.nextMemo];
+            s.nextMemo = (s.nextMemo + 1) % kMemos;
+        }
+        memo->camera = &camera;
+        memo->keys.clear();
+        memo->order.clear();
+    }
+    if (memo->keys.size() == keys.size() && memo->order.size() == keys.size() &&
+        std::equal(keys.begin(), keys.end(), memo->keys.begin(), SameKey)) {
+        return memo->order;
+    }
+    memo->keys = keys;
+    std::sort(keys.begin(), keys.end(), [](const OpaqueKey& a, const OpaqueKey& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.material != b.material) return a.material < b.material;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.submesh < b.submesh;
+    });
+    memo->order.clear();
+    for (const OpaqueKey& key : keys) memo->order.push_back(key.index);
+    return memo->order;
+}
+
 void DrawScene(const Camera& camera, const DrawView& view, const LightSetup& lights) {
     FrameState& s = S();
     const auto planes = FrustumPlanes(view.projection * view.view);
     std::vector<OpaqueKey>& opaqueKeys = s.opaqueKeys;
+    std::vector<const RenderItem*>& opaqueItems = s.opaqueItems;
     std::vector<TransparentKey>& transparentKeys = s.transparentKeys;
     opaqueKeys.clear();
+    opaqueItems.clear();
     transparentKeys.clear();
     const Vector3 eye = view.cameraPosition;
     const int mask = camera.cullingMask();
@@ -225,20 +254,19 @@ void DrawScene(const Camera& camera, const DrawView& view, const LightSetup& lig
         if (queue >= 2500) {
             transparentKeys.push_back({queue, (item.worldBounds.center() - eye).sqrMagnitude(), &item});
         } else {
-            opaqueKeys.push_back({queue, item.submesh, item.material, item.mesh, &item});
+            opaqueKeys.push_back({queue, item.submesh, item.material, item.mesh, static_cast<std::uint32_t>(opaqueItems.size())});
+            opaqueItems.push_back(&item);
         }
     }
-    std::sort(opaqueKeys.begin(), opaqueKeys.end(), [](const OpaqueKey& a, const OpaqueKey& b) {
-        if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.material != b.material) return a.material < b.material;
-        if (a.mesh != b.mesh) return a.mesh < b.mesh;
-        return a.submesh < b.submesh;
-    });
+    const std::vector<std::uint32_t>& order = OpaqueOrder(camera, opaqueKeys);
+    std::vector<const RenderItem*>& opaque = s.opaque;
+    opaque.clear();
+    for (const std::uint32_t index : order) opaque.push_back(opaqueItems[index]);
     std::stable_sort(transparentKeys.begin(), transparentKeys.end(), [](const TransparentKey& a, const TransparentKey& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         return a.eyeDistance > b.eyeDistance;
     });
-    DrawSorted(opaqueKeys, view, lights);
+    DrawSorted(opaque, view, lights);
     DrawSorted(transparentKeys, view, lights);
 }
 

@@ -51,10 +51,6 @@ public:
     virtual void CollectItems(std::vector<RenderItem>& out, const FacingView& facing) = 0;
     void MarkVisible(bool visible) { _visible = visible; }
 
-    /// Used by the render pass: another object CollectItems reads (a mesh renderer's filter),
-    /// so the pass can fetch it ahead; null when there is none.
-    [[nodiscard]] const void* collectHint() const { return _collectHint; }
-
 protected:
     Renderer() = default;
     /// For renderers that override PrepareFrame.
@@ -71,9 +67,6 @@ private:
     int _sortingOrder = 0;
     bool _visible = false;
     bool _preparesFrames = false;
-
-protected:
-    mutable const void* _collectHint = nullptr;
 };
 
 }  // namespace engine

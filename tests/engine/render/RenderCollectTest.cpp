@@ -161,3 +161,49 @@ TEST(RenderCollect, RenderersWithFrameWorkStillDoItEveryFrame) {
     EXPECT_EQ(5, trail->positionCount());
     EXPECT_GT(ps->particleCount(), 0);
 }
+
+TEST(RenderCollect, DrawOrderFollowsWhatEachFrameCollects) {
+    // Frames with the same things in view draw in the same order; any change in what is seen,
+    // or with what, sorts again, so equal materials still batch into one call each.
+    engine::testing::TestRuntime runtime;
+    MakeCamera();
+    auto red = Material::Create(Shader::Find("Standard"), "Red");
+    auto blue = Material::Create(Shader::Find("Standard"), "Blue");
+    auto green = Material::Create(Shader::Find("Standard"), "Green");
+    std::vector<SceneObject*> boxes;
+    for (int i = 0; i < 30; ++i) boxes.push_back(Box({static_cast<float>(i % 6) - 3.0f, static_cast<float>(i / 6) - 3.0f, 0}, red));
+    const auto expect = [](int drawCalls, int reds, int blues, int greens) {
+        EXPECT_EQ(drawCalls, RenderDevice::lastFrameStats().drawCalls);
+        EXPECT_EQ(reds, InstancesOf("Red"));
+        EXPECT_EQ(blues, InstancesOf("Blue"));
+        EXPECT_EQ(greens, InstancesOf("Green"));
+    };
+    runtime.StepFrames(2);
+    expect(1, 30, 0, 0);
+    for (int i = 0; i < 30; i += 2) boxes[static_cast<std::size_t>(i)]->GetComponent<MeshRenderer>()->sharedMaterial(blue);
+    runtime.StepFrames(1);
+    expect(2, 15, 15, 0);
+    runtime.StepFrames(1);
+    expect(2, 15, 15, 0);
+    for (int i = 0; i < 30; i += 3) boxes[static_cast<std::size_t>(i)]->GetComponent<MeshRenderer>()->sharedMaterial(green);
+    runtime.StepFrames(1);
+    expect(3, 10, 10, 10);
+    boxes[1]->transform().position({0, 0, -100});  // out of view: one fewer red
+    runtime.StepFrames(1);
+    expect(3, 9, 10, 10);
+    boxes[1]->transform().position({0, 0, 0});
+    boxes[2]->SetActive(false);  // as many items as before, one other than before
+    runtime.StepFrames(1);
+    expect(3, 10, 9, 10);
+    boxes[2]->SetActive(true);
+    boxes[4]->GetComponent<MeshRenderer>()->sharedMaterial(green);
+    boxes[3]->GetComponent<MeshRenderer>()->sharedMaterial(blue);  // the same count of each, swapped places
+    runtime.StepFrames(1);
+    expect(3, 10, 10, 10);
+    // A second camera keeps its own order.
+    SceneObject* second = SceneObject::Create("Second");
+    second->transform().position({0, 0, -50});
+    second->AddComponent<Camera>()->depth(1);
+    runtime.StepFrames(2);
+    expect(6, 20, 20, 20);
+}
