@@ -43,7 +43,7 @@ struct ParticleSystemFields {
 
 ISLE_REGISTER_TYPE(ParticleSystem, "engine.ParticleSystem") { ParticleSystemFields::Describe(type); }
 
-ParticleSystem::ParticleSystem() : Renderer(true), _mesh(Mesh::Create("Particles")) {
+ParticleSystem::ParticleSystem() : _mesh(Mesh::Create("Particles")) {
     _mesh->MarkDynamic();
     sharedMaterial(Material::DefaultParticle());
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 #include "engine/core/SceneObject.h"
 #include "engine/base/Statics.h"
@@ -37,21 +36,7 @@ struct OpaqueKey {
     int submesh;
     const Material* material;
     const Mesh* mesh;
-    std::uint32_t index;  // the item's place among the camera's opaque items, before sorting
-};
-
-bool SameKey(const OpaqueKey& a, const OpaqueKey& b) {
-    return a.queue == b.queue && a.submesh == b.submesh && a.material == b.material && a.mesh == b.mesh;
-}
-
-// One camera's opaque keys of the last frame, before sorting, and the order the sort gave.
-// The sort's order depends only on the keys' sequence: when a frame's keys are the same,
-// in the same sequence, the order is the same, and the sort is skipped. The pointers are
-// only compared, never followed.
-struct SortMemo {
-    const Camera* camera = nullptr;
-    std::vector<OpaqueKey> keys;
-    std::vector<std::uint32_t> order;
+    const RenderItem* item;
 };
 
 struct TransparentKey {
@@ -67,9 +52,6 @@ struct FrameState {
     std::vector<Graphics::Queued> queued;  // keeps immediate meshes alive for the frame
     std::vector<Renderer*> renderers;
     std::vector<OpaqueKey> opaqueKeys;
-    std::vector<const RenderItem*> opaqueItems, opaque;
-    std::vector<SortMemo> memos;  // a few cameras' last opaque orders
-    std::size_t nextMemo = 0;
     std::vector<TransparentKey> transparentKeys;
     std::vector<Matrix4x4> matrices;
     std::vector<const Camera*> bases;
@@ -140,7 +122,7 @@ void CollectFrame(const FacingView& facing) {
     renderers = RenderRegistry::renderers();
     for (Renderer* r : renderers) {
         r->MarkVisible(false);
-        if (r->preparesFrames() && r->isActiveAndEnabled()) r->PrepareFrame(facing);
+        if (r->isActiveAndEnabled()) r->PrepareFrame(facing);
     }
     for (Renderer* r : RenderRegistry::renderers()) {
         if (r->isActiveAndEnabled()) r->CollectItems(s.items, facing);
@@ -168,20 +150,17 @@ bool SameBatch(const RenderItem& a, const RenderItem& b) {
     return a.material == b.material && a.mesh == b.mesh && a.submesh == b.submesh;
 }
 
-// Draws the items in the order given (`Item(list[i])` is the i-th item).
-inline const RenderItem& Item(const RenderItem* item) { return *item; }
-inline const RenderItem& Item(const TransparentKey& key) { return *key.item; }
-
-template <typename List>
-void DrawSorted(const List& items, const DrawView& view, const LightSetup& lights) {
+// Draws the items in the order of `keys` (sorted keys, each with its item).
+template <typename Key>
+void DrawSorted(const std::vector<Key>& keys, const DrawView& view, const LightSetup& lights) {
     FrameState& s = S();
     std::size_t i = 0;
-    while (i < items.size()) {
+    while (i < keys.size()) {
         s.matrices.clear();
-        const RenderItem& first = Item(items[i]);
+        const RenderItem& first = *keys[i].item;
         std::size_t j = i;
-        while (j < items.size() && SameBatch(first, Item(items[j])) && s.matrices.size() < kMaxInstancesPerCall) {
-            const RenderItem& item = Item(items[j]);
+        while (j < keys.size() && SameBatch(first, *keys[j].item) && s.matrices.size() < kMaxInstancesPerCall) {
+            const RenderItem& item = *keys[j].item;
             s.matrices.push_back(item.matrix);
             if (item.owner != nullptr) item.owner->MarkVisible(true);
             ++j;
@@ -198,50 +177,12 @@ void DrawSorted(const List& items, const DrawView& view, const LightSetup& light
     }
 }
 
-// The order to draw a camera's opaque items in, by material queue, material, mesh and
-// submesh; `keys` hold them in the order they were collected.
-const std::vector<std::uint32_t>& OpaqueOrder(const Camera& camera, std::vector<OpaqueKey>& keys) {
-    FrameState& s = S();
-    SortMemo* memo = nullptr;
-    for (SortMemo& m : s.memos) {
-        if (m.camera == &camera) memo = &m;
-    }
-    if (memo == nullptr) {
-        constexpr std::size_t kMemos = 4;
-        if (s.memos.size() < kMemos) {
-            memo = &s.memos.emplace_back();
-        } else {
-            memo = &s.memos[s.nextMemo];
-            s.nextMemo = (s.nextMemo + 1) % kMemos;
-        }
-        memo->camera = &camera;
-        memo->keys.clear();
-        memo->order.clear();
-    }
-    if (memo->keys.size() == keys.size() && memo->order.size() == keys.size() &&
-        std::equal(keys.begin(), keys.end(), memo->keys.begin(), SameKey)) {
-        return memo->order;
-    }
-    memo->keys = keys;
-    std::sort(keys.begin(), keys.end(), [](const OpaqueKey& a, const OpaqueKey& b) {
-        if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.material != b.material) return a.material < b.material;
-        if (a.mesh != b.mesh) return a.mesh < b.mesh;
-        return a.submesh < b.submesh;
-    });
-    memo->order.clear();
-    for (const OpaqueKey& key : keys) memo->order.push_back(key.index);
-    return memo->order;
-}
-
 void DrawScene(const Camera& camera, const DrawView& view, const LightSetup& lights) {
     FrameState& s = S();
     const auto planes = FrustumPlanes(view.projection * view.view);
     std::vector<OpaqueKey>& opaqueKeys = s.opaqueKeys;
-    std::vector<const RenderItem*>& opaqueItems = s.opaqueItems;
     std::vector<TransparentKey>& transparentKeys = s.transparentKeys;
     opaqueKeys.clear();
-    opaqueItems.clear();
     transparentKeys.clear();
     const Vector3 eye = view.cameraPosition;
     const int mask = camera.cullingMask();
@@ -254,19 +195,20 @@ void DrawScene(const Camera& camera, const DrawView& view, const LightSetup& lig
         if (queue >= 2500) {
             transparentKeys.push_back({queue, (item.worldBounds.center() - eye).sqrMagnitude(), &item});
         } else {
-            opaqueKeys.push_back({queue, item.submesh, item.material, item.mesh, static_cast<std::uint32_t>(opaqueItems.size())});
-            opaqueItems.push_back(&item);
+            opaqueKeys.push_back({queue, item.submesh, item.material, item.mesh, &item});
         }
     }
-    const std::vector<std::uint32_t>& order = OpaqueOrder(camera, opaqueKeys);
-    std::vector<const RenderItem*>& opaque = s.opaque;
-    opaque.clear();
-    for (const std::uint32_t index : order) opaque.push_back(opaqueItems[index]);
+    std::sort(opaqueKeys.begin(), opaqueKeys.end(), [](const OpaqueKey& a, const OpaqueKey& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.material != b.material) return a.material < b.material;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.submesh < b.submesh;
+    });
     std::stable_sort(transparentKeys.begin(), transparentKeys.end(), [](const TransparentKey& a, const TransparentKey& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         return a.eyeDistance > b.eyeDistance;
     });
-    DrawSorted(opaque, view, lights);
+    DrawSorted(opaqueKeys, view, lights);
     DrawSorted(transparentKeys, view, lights);
 }
 

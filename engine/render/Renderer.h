@@ -43,18 +43,14 @@ public:
     void OnDisable() override;
 
     /// Used by the render pass: advances the renderer's own state once per frame (particles
-    /// simulate, trails record their path), before any camera draws. Called only on renderers
-    /// made with `preparesFrames` (the pass skips the others quickly).
+    /// simulate, trails record their path), before any camera draws.
     virtual void PrepareFrame(const FacingView& /*facing*/) {}
-    [[nodiscard]] bool preparesFrames() const { return _preparesFrames; }
     /// Used by the render pass: adds this frame's draws.
     virtual void CollectItems(std::vector<RenderItem>& out, const FacingView& facing) = 0;
     void MarkVisible(bool visible) { _visible = visible; }
 
 protected:
     Renderer() = default;
-    /// For renderers that override PrepareFrame.
-    explicit Renderer(bool preparesFrames) : _preparesFrames(preparesFrames) {}
     /// The material for `submesh`, or null.
     [[nodiscard]] const Material* MaterialFor(int submesh) const;
 
@@ -66,7 +62,6 @@ private:
     std::vector<bool> _instanced;  // which slots hold this renderer's own copies
     int _sortingOrder = 0;
     bool _visible = false;
-    bool _preparesFrames = false;
 };
 
 }  // namespace engine

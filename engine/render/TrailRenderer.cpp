@@ -27,7 +27,7 @@ struct TrailRendererFields {
 
 ISLE_REGISTER_TYPE(TrailRenderer, "engine.TrailRenderer") { TrailRendererFields::Describe(type); }
 
-TrailRenderer::TrailRenderer() : Renderer(true), _mesh(Mesh::Create("Trail")) {
+TrailRenderer::TrailRenderer() : _mesh(Mesh::Create("Trail")) {
     _mesh->MarkDynamic();
     sharedMaterial(Material::DefaultLine());
 }

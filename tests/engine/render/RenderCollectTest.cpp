@@ -163,8 +163,8 @@ TEST(RenderCollect, RenderersWithFrameWorkStillDoItEveryFrame) {
 }
 
 TEST(RenderCollect, DrawOrderFollowsWhatEachFrameCollects) {
-    // Frames with the same things in view draw in the same order; any change in what is seen,
-    // or with what, sorts again, so equal materials still batch into one call each.
+    // Whatever changes between frames in what is seen, or with what, the draws sort again,
+    // so equal materials still batch into one call each.
     engine::testing::TestRuntime runtime;
     MakeCamera();
     auto red = Material::Create(Shader::Find("Standard"), "Red");
