@@ -14,7 +14,7 @@ class Mesh;
 class Renderer;
 
 struct RenderItem {
-    // Pointers and the matrix first: laid out so an item fills two cache lines exactly.
+    // Laid out without gaps: 128 bytes, the size of two cache lines (it was 144).
     const Mesh* mesh = nullptr;          ///< Valid for this frame (renderers own their dynamic meshes).
     const Material* material = nullptr;
     Matrix4x4 matrix = Matrix4x4::identity();
