@@ -56,16 +56,21 @@ void Transform::ForceInvalidateWorld() {
 
 void Transform::RebuildWorld() const {
     const Transform* p = parent();
-    const Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
     if (p != nullptr) {
         p->EnsureWorld();
-        _world = p->_world * local;
-        _worldRotation = p->_worldRotation * _localRotation;
+        _world = p->_world * Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
     } else {
-        _world = local;
-        _worldRotation = _localRotation;
+        _world = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
     }
     _worldStale = false;
+    _rotationStale = true;
+}
+
+void Transform::RebuildRotation() const {
+    // The parent's world is up to date whenever this one is (a stale parent has stale children).
+    const Transform* p = parent();
+    _worldRotation = p != nullptr ? p->rotation() * _localRotation : _localRotation;
+    _rotationStale = false;
 }
 
 Transform* Transform::parent() const {
