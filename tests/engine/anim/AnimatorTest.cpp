@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -156,6 +157,57 @@ TEST_F(AnimatorTest, IntegerAndFloatConditionsCompareWithTheirThreshold) {
     Run(0.05);
     EXPECT_TRUE(In("Idle"));
     EXPECT_EQ(animator->GetInteger("Mood"), 0);
+}
+
+TEST_F(AnimatorTest, AStateLongCheckedWithoutATransitionStillSeesEveryChange) {
+    // A state whose transitions all failed is not checked again until a parameter changes or
+    // another state plays; each step here follows a stretch of quiet frames.
+    struct Step {
+        const char* what;
+        void (*act)(Animator&);
+        const char* state;  // current state afterwards
+        double seconds = 1.0;  // the change, then quiet frames
+    };
+    const Step steps[] = {
+        {"the same value set again", [](Animator& a) { a.SetBool("RUN", false); }, "Idle"},
+        {"an integer condition starts to hold", [](Animator& a) { a.SetInteger("Mood", -1); }, "Sulk"},
+        {"and stops, set by hash", [](Animator& a) { a.SetInteger(Animator::StringToHash("Mood"), 0); }, "Idle"},
+        {"a trigger for an any-state transition", [](Animator& a) { a.SetTrigger("Wave"); }, "Wave", 0.5},
+        {"a state with an exit time, left on time", [](Animator&) {}, "Idle"},
+        {"the trigger again, from where it fired before", [](Animator& a) { a.SetTrigger("Wave"); }, "Wave", 0.5},
+        {"back to idle, then a state whose condition already holds",
+         [](Animator& a) { a.Play("Idle"); }, "Idle"},
+        {"played by hand: its own check runs although no parameter changed",
+         [](Animator& a) { a.Play("Run"); }, "Idle"},
+        {"set and reset between two frames leaves nothing to do",
+         [](Animator& a) { a.SetTrigger("Wave"); a.ResetTrigger("Wave"); }, "Idle"},
+        {"a bool, blended into over a fade", [](Animator& a) { a.SetBool("RUN", true); }, "Run"},
+        {"the bool cleared", [](Animator& a) { a.SetBool("RUN", false); }, "Idle"},
+    };
+    Run(0.5);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        Journal().clear();
+        step.act(*animator);
+        Run(step.seconds);
+        EXPECT_TRUE(In(step.state)) << "in " << animator->GetCurrentAnimatorStateInfo(0).shortNameHash;
+        EXPECT_FALSE(animator->IsInTransition(0));
+    }
+    // The check after Play("Run") left Run at once, so it was entered and exited.
+    Journal().clear();
+    animator->Play("Run");
+    Run(0.05);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"exit idle", "enter run 0", "exit run", "enter idle 0"}));
+}
+
+TEST_F(AnimatorTest, ParametersKeepTheExactValueSet) {
+    animator->SetFloat("Speed", 0.0f);
+    animator->SetFloat("Speed", -0.0f);
+    const float speed = animator->GetFloat("Speed");
+    EXPECT_TRUE(speed == 0.0f && std::signbit(speed)) << "a zero of the other sign is another value";
+    animator->SetBool("RUN", true);
+    animator->SetBool("RUN", true);
+    EXPECT_TRUE(animator->GetBool("RUN"));
 }
 
 TEST_F(AnimatorTest, ClipsPoseChildrenAndSpeedScalesTime) {
