@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -266,6 +267,33 @@ TEST_F(AnimatorTest, APoseThatHoldsStillLeavesThePartUntouchedAndAPartMovedByHan
     const std::uint32_t running = body->worldPoseVersion();
     Run(0.05);
     EXPECT_NE(running, body->worldPoseVersion());
+}
+
+TEST_F(AnimatorTest, AnimatedAnglesGiveTheirRotationEveryFrameAndATurnByHandGoesBack) {
+    // Wave turns the body about z from 0 to 90 degrees; each frame's rotation is the one its
+    // angles give, whether they changed or not, and a rotation set by hand is undone.
+    auto expectTurn = [&](float z, const char* what) {
+        const Quaternion expected = Quaternion::Euler(0, 0, z);
+        const Quaternion actual = body->localRotation();
+        EXPECT_EQ(0, std::memcmp(&expected, &actual, sizeof(Quaternion))) << what << ": " << actual.ToString("F4");
+    };
+    Run(0.05);
+    expectTurn(0, "idle: the bound angle");
+    animator->Play("Wave");
+    Run(0.05);
+    float last = body->localEulerAngles().z;
+    for (int frame = 0; frame < 8; ++frame) {
+        Run(0.05);
+        EXPECT_GT(body->localEulerAngles().z, last) << "frame " << frame;
+        last = body->localEulerAngles().z;
+    }
+    body->localRotation(Quaternion::Euler(30, 0, 0));
+    animator->Play("Idle");
+    Run(0.05);
+    expectTurn(0, "back to idle after a turn by hand");
+    body->localRotation(Quaternion::Euler(0, 45, 0));
+    Run(0.05);
+    expectTurn(0, "the same angles as last frame, after a turn by hand");
 }
 
 TEST_F(AnimatorTest, AnimationEventsCallMethodsByName) {
