@@ -51,7 +51,15 @@ void Transform::ForceInvalidateWorld() {
     _worldStale = true;
     ++_worldVersion;
     const SceneObject& object = sceneObject();
-    for (std::size_t i = 0; i < object.childCount(); ++i) object.child(i)->transform().InvalidateWorld();
+    const std::size_t children = object.childCount();
+#if defined(__GNUC__)
+    // The walk mostly waits for memory: each child's object, then its transform. Asking for all
+    // the children's transforms first lets those misses overlap instead of queueing.
+    if (children > 1) {
+        for (std::size_t i = 0; i < children; ++i) __builtin_prefetch(&object.child(i)->transform());
+    }
+#endif
+    for (std::size_t i = 0; i < children; ++i) object.child(i)->transform().InvalidateWorld();
 }
 
 void Transform::RebuildWorld() const {
