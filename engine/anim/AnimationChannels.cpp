@@ -153,9 +153,9 @@ Pose ChannelSet::Defaults() const {
     return pose;
 }
 
-void ChannelSet::Write(const Pose& pose) const {
+void ChannelSet::Write(const Pose& pose) {
     for (std::size_t i = 0; i < _channels.size() && i < pose.size(); ++i) {
-        const Channel& channel = _channels[i];
+        Channel& channel = _channels[i];
         SceneObject* object = channel.object.get();
         if (object == nullptr) continue;
         const Vector4& v = pose[i];
@@ -170,7 +170,14 @@ void ChannelSet::Write(const Pose& pose) const {
                 break;
             }
             case ChannelKind::LocalEuler: {
-                const Quaternion q = Quaternion::Euler(v.x, v.y, v.z);
+                // The same angles, bit for bit, give the same rotation.
+                const Vector4 euler(v.x, v.y, v.z, 0.0f);
+                if (!channel.converted || !SameBits(channel.convertedEuler, euler)) {
+                    channel.convertedRotation = Quaternion::Euler(v.x, v.y, v.z);
+                    channel.convertedEuler = euler;
+                    channel.converted = true;
+                }
+                const Quaternion& q = channel.convertedRotation;
                 if (!SameBits(t.localRotation(), q)) t.localRotation(q);
                 break;
             }

@@ -12,6 +12,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationProperties.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector4.h"
 
 namespace engine::detail {
@@ -23,6 +24,11 @@ struct Channel {
     Ref<SceneObject> object;
     AnimationProperties::Accessor accessor;  ///< Custom only
     Vector4 defaults;
+    // LocalEuler: the angles last turned into a rotation and that rotation. Most parts hold an
+    // angle for many frames (the defaults, or a clip's flat stretch).
+    Vector4 convertedEuler;
+    Quaternion convertedRotation;
+    bool converted = false;
 };
 
 /// Per channel, the components (bits 0..3) a clip or layer animates.
@@ -51,7 +57,7 @@ public:
     /// A pose of every channel's bound value.
     [[nodiscard]] Pose Defaults() const;
     /// Writes `pose` to the targets (channels whose object is gone are skipped).
-    void Write(const Pose& pose) const;
+    void Write(const Pose& pose);
 
 private:
     int ChannelFor(const std::string& path, std::string_view property, int& component);

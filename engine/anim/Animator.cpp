@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "engine/anim/AnimationChannels.h"
@@ -51,6 +52,7 @@ struct StateRun {
     detail::BoundClip clip;
     std::vector<std::unique_ptr<StateMachineBehaviour>> behaviours;
     std::vector<TransitionRun> transitions;
+    bool timed = false;  // a transition waits for an exit time
     int shortHash = 0, fullHash = 0, tagHash = 0;
     int speedParameter = -1;
     double length = 1.0;
@@ -60,7 +62,14 @@ struct LayerRun {
     std::string name;
     std::vector<StateRun> states;
     std::vector<TransitionRun> any;
+    bool anyTimed = false;                 // an any-state transition waits for an exit time
     std::vector<ConditionRun> conditions;  // of every transition of the layer
+    // Whether a transition can start depends on the current state, the parameters and, for
+    // transitions with an exit time, the state's time. The last check that found none, in a
+    // state without timed transitions, is remembered with the parameters' version then: until
+    // either changes, checking again would find none again.
+    int quietState = -1;
+    std::uint64_t quietVersion = 0;
     int defaultState = 0;
     float weight = 1.0f;
     detail::ChannelMask mask;
@@ -115,6 +124,7 @@ struct AnimatorParameter {
 
 struct AnimatorRuntime {
     std::vector<AnimatorParameter> parameters;
+    std::uint64_t parameterVersion = 0;  // counts changes of any parameter's value
     std::vector<LayerRun> layers;
     std::unique_ptr<detail::ChannelSet> channels;
     detail::Pose defaults, pose, a, b;
@@ -247,9 +257,11 @@ static std::unique_ptr<detail::AnimatorRuntime> BuildRuntime(Animator& animator,
                 if (auto behaviour = MakeBehaviour(b, stateSpec.name)) state.behaviours.push_back(std::move(behaviour));
             }
             state.transitions = ResolveTransitions(stateSpec.transitions, spec, controller.parameters, layer.conditions);
+            state.timed = std::any_of(state.transitions.begin(), state.transitions.end(), [](const TransitionRun& t) { return t.hasExitTime; });
             if (stateSpec.name == spec.defaultState) layer.defaultState = static_cast<int>(s);
         }
         layer.any = ResolveTransitions(spec.anyStateTransitions, spec, controller.parameters, layer.conditions);
+        layer.anyTimed = std::any_of(layer.any.begin(), layer.any.end(), [](const TransitionRun& t) { return t.hasExitTime; });
     }
     run->defaults = run->channels->Defaults();
     const std::size_t channels = run->defaults.size();
@@ -267,21 +279,25 @@ const std::vector<AnimatorControllerParameter>& Animator::parameters() const {
 
 const detail::AnimatorParameter* Animator::FindParameter(int hash, AnimatorControllerParameterType type, const char* operation,
                                                    std::string_view name) const {
+    // The last parameter of the hash (the controller may repeat a name).
     const detail::AnimatorParameter* found = nullptr;
     if (_run) {
-        for (const detail::AnimatorParameter& p : _run->parameters) {
-            if (p.hash == hash) found = &p;
+        for (auto p = _run->parameters.rbegin(); p != _run->parameters.rend(); ++p) {
+            if (p->hash == hash) {
+                found = &*p;
+                break;
+            }
         }
     }
-    const std::string label = name.empty() ? std::to_string(hash) : std::string(name);
+    auto label = [&] { return name.empty() ? std::to_string(hash) : std::string(name); };
     if (found == nullptr) {
-        Log::Warning(std::string(LOG_TAG) + operation + ": parameter '" + label + "' does not exist");
+        Log::Warning(std::string(LOG_TAG) + operation + ": parameter '" + label() + "' does not exist");
         return nullptr;
     }
     const bool flags = type == AnimatorControllerParameterType::Bool || type == AnimatorControllerParameterType::Trigger;
     const bool foundFlag = found->type == AnimatorControllerParameterType::Bool || found->type == AnimatorControllerParameterType::Trigger;
     if (found->type != type && !(flags && foundFlag)) {
-        Log::Warning(std::string(LOG_TAG) + operation + ": parameter '" + label + "' is a " + TypeName(found->type));
+        Log::Warning(std::string(LOG_TAG) + operation + ": parameter '" + label() + "' is a " + TypeName(found->type));
         return nullptr;
     }
     return found;
@@ -292,11 +308,22 @@ detail::AnimatorParameter* Animator::FindParameter(int hash, AnimatorControllerP
     return const_cast<detail::AnimatorParameter*>(static_cast<const Animator*>(this)->FindParameter(hash, type, operation, name));
 }
 
+// Every change of a parameter's value goes through here: the layers' remembered transition
+// checks hold only while the version stays.
+namespace {
+template <typename T>
+void Assign(detail::AnimatorRuntime& run, T& parameter, T value) {
+    if (std::memcmp(&parameter, &value, sizeof(T)) == 0) return;
+    parameter = value;
+    ++run.parameterVersion;
+}
+}  // namespace
+
 void Animator::SetBool(std::string_view name, bool value) {
-    if (detail::AnimatorParameter* p = FindParameter(StringToHash(name), AnimatorControllerParameterType::Bool, "SetBool", name)) p->b = value;
+    if (detail::AnimatorParameter* p = FindParameter(StringToHash(name), AnimatorControllerParameterType::Bool, "SetBool", name)) Assign(*_run, p->b, value);
 }
 void Animator::SetBool(int id, bool value) {
-    if (detail::AnimatorParameter* p = FindParameter(id, AnimatorControllerParameterType::Bool, "SetBool", {})) p->b = value;
+    if (detail::AnimatorParameter* p = FindParameter(id, AnimatorControllerParameterType::Bool, "SetBool", {})) Assign(*_run, p->b, value);
 }
 bool Animator::GetBool(std::string_view name) const {
     const detail::AnimatorParameter* p = FindParameter(StringToHash(name), AnimatorControllerParameterType::Bool, "GetBool", name);
@@ -307,10 +334,10 @@ bool Animator::GetBool(int id) const {
     return p != nullptr && p->b;
 }
 void Animator::SetFloat(std::string_view name, float value) {
-    if (detail::AnimatorParameter* p = FindParameter(StringToHash(name), AnimatorControllerParameterType::Float, "SetFloat", name)) p->f = value;
+    if (detail::AnimatorParameter* p = FindParameter(StringToHash(name), AnimatorControllerParameterType::Float, "SetFloat", name)) Assign(*_run, p->f, value);
 }
 void Animator::SetFloat(int id, float value) {
-    if (detail::AnimatorParameter* p = FindParameter(id, AnimatorControllerParameterType::Float, "SetFloat", {})) p->f = value;
+    if (detail::AnimatorParameter* p = FindParameter(id, AnimatorControllerParameterType::Float, "SetFloat", {})) Assign(*_run, p->f, value);
 }
 float Animator::GetFloat(std::string_view name) const {
     const detail::AnimatorParameter* p = FindParameter(StringToHash(name), AnimatorControllerParameterType::Float, "GetFloat", name);
@@ -321,10 +348,10 @@ float Animator::GetFloat(int id) const {
     return p != nullptr ? p->f : 0.0f;
 }
 void Animator::SetInteger(std::string_view name, int value) {
-    if (detail::AnimatorParameter* p = FindParameter(StringToHash(name), AnimatorControllerParameterType::Int, "SetInteger", name)) p->i = value;
+    if (detail::AnimatorParameter* p = FindParameter(StringToHash(name), AnimatorControllerParameterType::Int, "SetInteger", name)) Assign(*_run, p->i, value);
 }
 void Animator::SetInteger(int id, int value) {
-    if (detail::AnimatorParameter* p = FindParameter(id, AnimatorControllerParameterType::Int, "SetInteger", {})) p->i = value;
+    if (detail::AnimatorParameter* p = FindParameter(id, AnimatorControllerParameterType::Int, "SetInteger", {})) Assign(*_run, p->i, value);
 }
 int Animator::GetInteger(std::string_view name) const {
     const detail::AnimatorParameter* p = FindParameter(StringToHash(name), AnimatorControllerParameterType::Int, "GetInteger", name);
@@ -335,16 +362,16 @@ int Animator::GetInteger(int id) const {
     return p != nullptr ? p->i : 0;
 }
 void Animator::SetTrigger(std::string_view name) {
-    if (detail::AnimatorParameter* p = FindParameter(StringToHash(name), AnimatorControllerParameterType::Trigger, "SetTrigger", name)) p->b = true;
+    if (detail::AnimatorParameter* p = FindParameter(StringToHash(name), AnimatorControllerParameterType::Trigger, "SetTrigger", name)) Assign(*_run, p->b, true);
 }
 void Animator::SetTrigger(int id) {
-    if (detail::AnimatorParameter* p = FindParameter(id, AnimatorControllerParameterType::Trigger, "SetTrigger", {})) p->b = true;
+    if (detail::AnimatorParameter* p = FindParameter(id, AnimatorControllerParameterType::Trigger, "SetTrigger", {})) Assign(*_run, p->b, true);
 }
 void Animator::ResetTrigger(std::string_view name) {
-    if (detail::AnimatorParameter* p = FindParameter(StringToHash(name), AnimatorControllerParameterType::Trigger, "ResetTrigger", name)) p->b = false;
+    if (detail::AnimatorParameter* p = FindParameter(StringToHash(name), AnimatorControllerParameterType::Trigger, "ResetTrigger", name)) Assign(*_run, p->b, false);
 }
 void Animator::ResetTrigger(int id) {
-    if (detail::AnimatorParameter* p = FindParameter(id, AnimatorControllerParameterType::Trigger, "ResetTrigger", {})) p->b = false;
+    if (detail::AnimatorParameter* p = FindParameter(id, AnimatorControllerParameterType::Trigger, "ResetTrigger", {})) Assign(*_run, p->b, false);
 }
 
 // [SECTION] Layers and states ----------------------------------------------------------------
@@ -448,8 +475,8 @@ AnimatorStateInfo InfoOf(const LayerRun& layer, int state, double time, const st
 // One layer's step, with the owner checked after every call out to game code.
 class LayerStepper {
 public:
-    LayerStepper(Animator& animator, std::vector<detail::AnimatorParameter>& parameters, LayerRun& layer, int index)
-        : _animator(animator), _self(&animator), _parameters(parameters), _layer(layer), _index(index) {}
+    LayerStepper(Animator& animator, detail::AnimatorRuntime& run, LayerRun& layer, int index)
+        : _animator(animator), _self(&animator), _parameters(run.parameters), _version(run.parameterVersion), _layer(layer), _index(index) {}
 
     bool Step(double dt) {
         if (_layer.pending >= 0 && !ApplyPending()) return false;
@@ -584,10 +611,15 @@ private:
     }
 
     bool CheckTransitions(double before) {
+        const bool timed = _layer.anyTimed || _layer.states[static_cast<std::size_t>(_layer.current)].timed;
+        if (!timed && _layer.quietState == _layer.current && _layer.quietVersion == _version) return true;
         auto fire = [&](const TransitionRun& t) {
             for (const ConditionRun& c : ConditionsOf(t)) {
                 detail::AnimatorParameter& p = _parameters[static_cast<std::size_t>(c.parameter)];
-                if (p.type == AnimatorControllerParameterType::Trigger) p.b = false;
+                if (p.type == AnimatorControllerParameterType::Trigger && p.b) {
+                    p.b = false;
+                    ++_version;
+                }
             }
             const double sourceLength = _layer.states[static_cast<std::size_t>(_layer.current)].length;
             const double duration = t.spec->hasFixedDuration ? t.spec->duration : t.spec->duration * sourceLength;
@@ -604,12 +636,17 @@ private:
         for (const TransitionRun& t : _layer.states[static_cast<std::size_t>(_layer.current)].transitions) {
             if (usable(t)) return fire(t);
         }
+        if (!timed) {
+            _layer.quietState = _layer.current;
+            _layer.quietVersion = _version;
+        }
         return true;
     }
 
     Animator& _animator;
     Ref<Animator> _self;
     std::vector<detail::AnimatorParameter>& _parameters;
+    std::uint64_t& _version;  // of the parameters' values
     LayerRun& _layer;
     int _index;
 };
@@ -634,7 +671,7 @@ void Animator::Advance(float deltaTime) {
     run.updating = true;
     const double dt = static_cast<double>(deltaTime) * speed;
     for (std::size_t l = 0; l < run.layers.size(); ++l) {
-        LayerStepper stepper(*this, run.parameters, run.layers[l], static_cast<int>(l));
+        LayerStepper stepper(*this, run, run.layers[l], static_cast<int>(l));
         if (!stepper.Step(dt)) {
             if (!self) return;  // destroyed by a state behaviour or an event
             break;

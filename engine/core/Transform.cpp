@@ -51,21 +51,34 @@ void Transform::ForceInvalidateWorld() {
     _worldStale = true;
     ++_worldVersion;
     const SceneObject& object = sceneObject();
-    for (std::size_t i = 0; i < object.childCount(); ++i) object.child(i)->transform().InvalidateWorld();
+    const std::size_t children = object.childCount();
+#if defined(__GNUC__)
+    // The walk mostly waits for memory: each child's object, then its transform. Asking for all
+    // the children's transforms first lets those misses overlap instead of queueing.
+    if (children > 1) {
+        for (std::size_t i = 0; i < children; ++i) __builtin_prefetch(&object.child(i)->transform());
+    }
+#endif
+    for (std::size_t i = 0; i < children; ++i) object.child(i)->transform().InvalidateWorld();
 }
 
 void Transform::RebuildWorld() const {
     const Transform* p = parent();
-    const Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
     if (p != nullptr) {
         p->EnsureWorld();
-        _world = p->_world * local;
-        _worldRotation = p->_worldRotation * _localRotation;
+        _world = p->_world * Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
     } else {
-        _world = local;
-        _worldRotation = _localRotation;
+        _world = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
     }
     _worldStale = false;
+    _rotationStale = true;
+}
+
+void Transform::RebuildRotation() const {
+    // The parent's world is up to date whenever this one is (a stale parent has stale children).
+    const Transform* p = parent();
+    _worldRotation = p != nullptr ? p->rotation() * _localRotation : _localRotation;
+    _rotationStale = false;
 }
 
 Transform* Transform::parent() const {

@@ -31,6 +31,7 @@ public:
     void position(const Vector3& value);
     [[nodiscard]] Quaternion rotation() const {
         EnsureWorld();
+        if (_rotationStale) RebuildRotation();
         return _worldRotation;
     }
     void rotation(const Quaternion& value);
@@ -100,6 +101,9 @@ private:
     // Read for every transform an invalidation walk passes, with the component's owner just
     // before it: first among the fields, so the two mostly share a cache line.
     mutable bool _worldStale = true;
+    // The world rotation is derived apart from the matrix, when first asked for: most moved
+    // transforms (the parts of animated bodies) only have their matrix read.
+    mutable bool _rotationStale = true;
     std::uint32_t _worldVersion = 1;
 
 public:
@@ -122,12 +126,14 @@ private:
     void InvalidateWorld();
     /// Marks the whole subtree stale even where this transform already is (a replaced transform).
     void ForceInvalidateWorld();
-    /// Brings the cached world matrix and rotation up to date, parents first. Inline: the
+    /// Brings the cached world matrix up to date, parents first. Inline: the
     /// renderers read every visible transform's matrix each frame, and most are up to date.
     void EnsureWorld() const {
         if (_worldStale) RebuildWorld();
     }
     void RebuildWorld() const;
+    /// The world rotation from the parent's; the world matrix is up to date.
+    void RebuildRotation() const;
     /// After a write of the local pose; `unchanged` when it stored the same bits again.
     void LocalPoseChanged(bool unchanged);
 

@@ -21,17 +21,6 @@ Matrix4x4 Matrix4x4::identity() {
     return m;
 }
 
-Matrix4x4 Matrix4x4::TRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale) {
-    Matrix4x4 m = Rotate(rotation);
-    m.SetColumn(0, m.GetColumn(0) * scale.x);
-    m.SetColumn(1, m.GetColumn(1) * scale.y);
-    m.SetColumn(2, m.GetColumn(2) * scale.z);
-    m.m03 = position.x;
-    m.m13 = position.y;
-    m.m23 = position.z;
-    return m;
-}
-
 Matrix4x4 Matrix4x4::Translate(const Vector3& offset) {
     Matrix4x4 m = identity();
     m.m03 = offset.x;
@@ -148,14 +137,6 @@ std::string Matrix4x4::ToString() const {
         }
     }
     return text;
-}
-
-Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
-    Matrix4x4 result;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            result(r, c) = a(r, 0) * b(0, c) + a(r, 1) * b(1, c) + a(r, 2) * b(2, c) + a(r, 3) * b(3, c);
-    return result;
 }
 
 Vector4 operator*(const Matrix4x4& m, const Vector4& v) {

@@ -25,7 +25,8 @@ struct Matrix4x4 {
     static Matrix4x4 zero() { return {}; }
     static Matrix4x4 identity();
 
-    /// Translation * rotation * scale: the local-to-parent matrix of a transform.
+    /// Translation * rotation * scale: the local-to-parent matrix of a transform (the rotation
+    /// matrix with its columns scaled, the position in the last column).
     static Matrix4x4 TRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale);
     static Matrix4x4 Translate(const Vector3& offset);
     static Matrix4x4 Rotate(const Quaternion& rotation);
@@ -86,7 +87,57 @@ struct Matrix4x4 {
     std::string ToString() const;
 };
 
-Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b);
+// Inline: every moved transform builds its local matrix each frame. Filled in directly, with
+// the same products Rotate and a scaling of its columns would make (the zeros of row 3 are
+// scaled too, so a negative scale leaves -0 there as it always did).
+inline Matrix4x4 Matrix4x4::TRS(const Vector3& position, const Quaternion& q, const Vector3& scale) {
+    const float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
+    const float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
+    const float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
+    const float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
+    Matrix4x4 m;
+    m.m00 = (1.0f - (yy + zz)) * scale.x;
+    m.m10 = (xy + wz) * scale.x;
+    m.m20 = (xz - wy) * scale.x;
+    m.m30 = 0.0f * scale.x;
+    m.m01 = (xy - wz) * scale.y;
+    m.m11 = (1.0f - (xx + zz)) * scale.y;
+    m.m21 = (yz + wx) * scale.y;
+    m.m31 = 0.0f * scale.y;
+    m.m02 = (xz + wy) * scale.z;
+    m.m12 = (yz - wx) * scale.z;
+    m.m22 = (1.0f - (xx + yy)) * scale.z;
+    m.m32 = 0.0f * scale.z;
+    m.m03 = position.x;
+    m.m13 = position.y;
+    m.m23 = position.z;
+    m.m33 = 1.0f;
+    return m;
+}
+
+/// `b` first, then `a`. Inline and written out element by element: every moved transform's world
+/// matrix is its parent's times its own each frame. Each element sums its four products left to
+/// right, row 3 included, so the result is exactly the textbook one.
+inline Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
+    Matrix4x4 r;
+    r.m00 = a.m00 * b.m00 + a.m01 * b.m10 + a.m02 * b.m20 + a.m03 * b.m30;
+    r.m10 = a.m10 * b.m00 + a.m11 * b.m10 + a.m12 * b.m20 + a.m13 * b.m30;
+    r.m20 = a.m20 * b.m00 + a.m21 * b.m10 + a.m22 * b.m20 + a.m23 * b.m30;
+    r.m30 = a.m30 * b.m00 + a.m31 * b.m10 + a.m32 * b.m20 + a.m33 * b.m30;
+    r.m01 = a.m00 * b.m01 + a.m01 * b.m11 + a.m02 * b.m21 + a.m03 * b.m31;
+    r.m11 = a.m10 * b.m01 + a.m11 * b.m11 + a.m12 * b.m21 + a.m13 * b.m31;
+    r.m21 = a.m20 * b.m01 + a.m21 * b.m11 + a.m22 * b.m21 + a.m23 * b.m31;
+    r.m31 = a.m30 * b.m01 + a.m31 * b.m11 + a.m32 * b.m21 + a.m33 * b.m31;
+    r.m02 = a.m00 * b.m02 + a.m01 * b.m12 + a.m02 * b.m22 + a.m03 * b.m32;
+    r.m12 = a.m10 * b.m02 + a.m11 * b.m12 + a.m12 * b.m22 + a.m13 * b.m32;
+    r.m22 = a.m20 * b.m02 + a.m21 * b.m12 + a.m22 * b.m22 + a.m23 * b.m32;
+    r.m32 = a.m30 * b.m02 + a.m31 * b.m12 + a.m32 * b.m22 + a.m33 * b.m32;
+    r.m03 = a.m00 * b.m03 + a.m01 * b.m13 + a.m02 * b.m23 + a.m03 * b.m33;
+    r.m13 = a.m10 * b.m03 + a.m11 * b.m13 + a.m12 * b.m23 + a.m13 * b.m33;
+    r.m23 = a.m20 * b.m03 + a.m21 * b.m13 + a.m22 * b.m23 + a.m23 * b.m33;
+    r.m33 = a.m30 * b.m03 + a.m31 * b.m13 + a.m32 * b.m23 + a.m33 * b.m33;
+    return r;
+}
 Vector4 operator*(const Matrix4x4& m, const Vector4& v);
 /// Approximate, column by column.
 bool operator==(const Matrix4x4& a, const Matrix4x4& b);

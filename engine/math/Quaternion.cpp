@@ -45,8 +45,18 @@ Quaternion FromBasis(const Vector3& right, const Vector3& up, const Vector3& for
 
 }  // namespace
 
+namespace {
+// AngleAxis about a unit axis: normalising one leaves it as it is, so this is the same rotation
+// to the bit without the square root and divisions.
+Quaternion TurnAbout(float angle, float ax, float ay, float az) {
+    const float half = angle * Mathf::Deg2Rad * 0.5f;
+    const float s = std::sin(half);
+    return {ax * s, ay * s, az * s, std::cos(half)};
+}
+}  // namespace
+
 Quaternion Quaternion::Euler(float x, float y, float z) {
-    return AngleAxis(y, Vector3::up()) * AngleAxis(x, Vector3::right()) * AngleAxis(z, Vector3::forward());
+    return TurnAbout(y, 0, 1, 0) * TurnAbout(x, 1, 0, 0) * TurnAbout(z, 0, 0, 1);
 }
 
 Vector3 Quaternion::eulerAngles() const {

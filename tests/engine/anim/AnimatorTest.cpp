@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -158,6 +160,57 @@ TEST_F(AnimatorTest, IntegerAndFloatConditionsCompareWithTheirThreshold) {
     EXPECT_EQ(animator->GetInteger("Mood"), 0);
 }
 
+TEST_F(AnimatorTest, AStateLongCheckedWithoutATransitionStillSeesEveryChange) {
+    // A state whose transitions all failed is not checked again until a parameter changes or
+    // another state plays; each step here follows a stretch of quiet frames.
+    struct Step {
+        const char* what;
+        void (*act)(Animator&);
+        const char* state;  // current state afterwards
+        double seconds = 1.0;  // the change, then quiet frames
+    };
+    const Step steps[] = {
+        {"the same value set again", [](Animator& a) { a.SetBool("RUN", false); }, "Idle"},
+        {"an integer condition starts to hold", [](Animator& a) { a.SetInteger("Mood", -1); }, "Sulk"},
+        {"and stops, set by hash", [](Animator& a) { a.SetInteger(Animator::StringToHash("Mood"), 0); }, "Idle"},
+        {"a trigger for an any-state transition", [](Animator& a) { a.SetTrigger("Wave"); }, "Wave", 0.5},
+        {"a state with an exit time, left on time", [](Animator&) {}, "Idle"},
+        {"the trigger again, from where it fired before", [](Animator& a) { a.SetTrigger("Wave"); }, "Wave", 0.5},
+        {"back to idle, then a state whose condition already holds",
+         [](Animator& a) { a.Play("Idle"); }, "Idle"},
+        {"played by hand: its own check runs although no parameter changed",
+         [](Animator& a) { a.Play("Run"); }, "Idle"},
+        {"set and reset between two frames leaves nothing to do",
+         [](Animator& a) { a.SetTrigger("Wave"); a.ResetTrigger("Wave"); }, "Idle"},
+        {"a bool, blended into over a fade", [](Animator& a) { a.SetBool("RUN", true); }, "Run"},
+        {"the bool cleared", [](Animator& a) { a.SetBool("RUN", false); }, "Idle"},
+    };
+    Run(0.5);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        Journal().clear();
+        step.act(*animator);
+        Run(step.seconds);
+        EXPECT_TRUE(In(step.state)) << "in " << animator->GetCurrentAnimatorStateInfo(0).shortNameHash;
+        EXPECT_FALSE(animator->IsInTransition(0));
+    }
+    // The check after Play("Run") left Run at once, so it was entered and exited.
+    Journal().clear();
+    animator->Play("Run");
+    Run(0.05);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"exit idle", "enter run 0", "exit run", "enter idle 0"}));
+}
+
+TEST_F(AnimatorTest, ParametersKeepTheExactValueSet) {
+    animator->SetFloat("Speed", 0.0f);
+    animator->SetFloat("Speed", -0.0f);
+    const float speed = animator->GetFloat("Speed");
+    EXPECT_TRUE(speed == 0.0f && std::signbit(speed)) << "a zero of the other sign is another value";
+    animator->SetBool("RUN", true);
+    animator->SetBool("RUN", true);
+    EXPECT_TRUE(animator->GetBool("RUN"));
+}
+
 TEST_F(AnimatorTest, ClipsPoseChildrenAndSpeedScalesTime) {
     Run(0.05);
     animator->SetBool("RUN", true);  // else Run hands straight back to Idle
@@ -214,6 +267,33 @@ TEST_F(AnimatorTest, APoseThatHoldsStillLeavesThePartUntouchedAndAPartMovedByHan
     const std::uint32_t running = body->worldPoseVersion();
     Run(0.05);
     EXPECT_NE(running, body->worldPoseVersion());
+}
+
+TEST_F(AnimatorTest, AnimatedAnglesGiveTheirRotationEveryFrameAndATurnByHandGoesBack) {
+    // Wave turns the body about z from 0 to 90 degrees; each frame's rotation is the one its
+    // angles give, whether they changed or not, and a rotation set by hand is undone.
+    auto expectTurn = [&](float z, const char* what) {
+        const Quaternion expected = Quaternion::Euler(0, 0, z);
+        const Quaternion actual = body->localRotation();
+        EXPECT_EQ(0, std::memcmp(&expected, &actual, sizeof(Quaternion))) << what << ": " << actual.ToString("F4");
+    };
+    Run(0.05);
+    expectTurn(0, "idle: the bound angle");
+    animator->Play("Wave");
+    Run(0.05);
+    float last = body->localEulerAngles().z;
+    for (int frame = 0; frame < 8; ++frame) {
+        Run(0.05);
+        EXPECT_GT(body->localEulerAngles().z, last) << "frame " << frame;
+        last = body->localEulerAngles().z;
+    }
+    body->localRotation(Quaternion::Euler(30, 0, 0));
+    animator->Play("Idle");
+    Run(0.05);
+    expectTurn(0, "back to idle after a turn by hand");
+    body->localRotation(Quaternion::Euler(0, 45, 0));
+    Run(0.05);
+    expectTurn(0, "the same angles as last frame, after a turn by hand");
 }
 
 TEST_F(AnimatorTest, AnimationEventsCallMethodsByName) {

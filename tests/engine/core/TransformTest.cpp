@@ -1,7 +1,9 @@
 // The recursive pose accessors against the matrix form, and re-parenting with and without
 // keeping the world pose, over nested parents that rotate and scale unevenly.
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -198,5 +200,61 @@ TEST(Transform, WritingTheSamePoseAgainKeepsTheWorldPoseButStillCountsAsAChange)
         EXPECT_EQ(c.worldPoseVersion() != seen, w.moves);
         const Matrix4x4 expected = p.localToWorldMatrix() * Matrix4x4::TRS(c.localPosition(), c.localRotation(), c.localScale());
         EXPECT_EQ(c.localToWorldMatrix(), expected) << "the child's cached world pose is right either way";
+    }
+}
+
+TEST(Transform, WorldRotationDerivedOnDemandFollowsEveryChangeAbove) {
+    // The world rotation is worked out only when asked for, apart from the matrix: reading only
+    // matrices in between must never leave an old rotation behind.
+    engine::testing::TestRuntime runtime;
+    auto* a = SceneObject::Create("A");
+    auto* b = SceneObject::Create("B");
+    auto* c = SceneObject::Create("C");
+    auto* other = SceneObject::Create("Other");
+    b->transform().SetParent(&a->transform(), false);
+    c->transform().SetParent(&b->transform(), false);
+    a->transform().localRotation(Quaternion::Euler(0, 30, 0));
+    b->transform().localRotation(Quaternion::Euler(20, 0, 0));
+    c->transform().localRotation(Quaternion::Euler(0, 0, 40));
+    other->transform().localRotation(Quaternion::Euler(5, 6, 7));
+
+    auto same = [](const Quaternion& x, const Quaternion& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    // Root first, each child's local rotation applied after its parent's world one.
+    auto expected = [](const SceneObject& leaf) {
+        std::vector<const SceneObject*> chain;
+        for (const SceneObject* at = &leaf; at != nullptr; at = at->parent()) chain.insert(chain.begin(), at);
+        Quaternion q = chain.front()->transform().localRotation();
+        for (std::size_t i = 1; i < chain.size(); ++i) q = q * chain[i]->transform().localRotation();
+        return q;
+    };
+    struct Step {
+        const char* what;
+        void (*change)(SceneObject& a, SceneObject& b, SceneObject& c, SceneObject& other);
+    };
+    const Step steps[] = {
+        {"nothing changed", [](SceneObject&, SceneObject&, SceneObject&, SceneObject&) {}},
+        {"the root turned", [](SceneObject& a, SceneObject&, SceneObject&, SceneObject&) { a.transform().localRotation(Quaternion::Euler(0, 75, 0)); }},
+        {"the middle turned", [](SceneObject&, SceneObject& b, SceneObject&, SceneObject&) { b.transform().localEulerAngles({-10, 0, 5}); }},
+        {"the leaf turned", [](SceneObject&, SceneObject&, SceneObject& c, SceneObject&) { c.transform().localRotation(Quaternion::Euler(1, 2, 3)); }},
+        {"the root moved only", [](SceneObject& a, SceneObject&, SceneObject&, SceneObject&) { a.transform().localPosition({1, 2, 3}); }},
+        {"the middle went under another parent",
+         [](SceneObject&, SceneObject& b, SceneObject&, SceneObject& other) { b.transform().SetParent(&other.transform(), false); }},
+        {"the new parent turned", [](SceneObject&, SceneObject&, SceneObject&, SceneObject& other) { other.transform().Rotate({0, 0, 90}); }},
+        {"the middle went to the root", [](SceneObject&, SceneObject& b, SceneObject&, SceneObject&) { b.transform().SetParent(nullptr, false); }},
+        {"the leaf set its world rotation", [](SceneObject&, SceneObject&, SceneObject& c, SceneObject&) { c.transform().rotation(Quaternion::Euler(0, 10, 0)); }},
+    };
+    for (const bool readMatricesFirst : {false, true}) {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string(step.what) + (readMatricesFirst ? ", matrices read first" : ""));
+            step.change(*a, *b, *c, *other);
+            if (readMatricesFirst) {
+                (void)c->transform().localToWorldMatrix();
+                (void)b->transform().position();
+            }
+            EXPECT_TRUE(same(c->transform().rotation(), expected(*c)));
+            EXPECT_TRUE(same(b->transform().rotation(), expected(*b)));
+            EXPECT_TRUE(same(a->transform().rotation(), expected(*a)));
+            ExpectSameTurn(c->transform().localToWorldMatrix().rotation(), c->transform().rotation(), "the matrix agrees");
+        }
     }
 }

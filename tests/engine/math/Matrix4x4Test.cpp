@@ -1,3 +1,9 @@
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/math/Math.h"
@@ -93,4 +99,81 @@ TEST(Matrix4x4, TextShowsRowsWithFiveDecimals) {
               "0.00000\t0.00000\t1.00000\t0.00000\n"
               "0.00000\t0.00000\t0.00000\t1.00000\n",
               Matrix4x4::Translate({2, 0, 0}).ToString());
+}
+
+namespace {
+// Bit for bit, signs of zero included: world poses feed physics and navigation, so a faster
+// product or TRS must not move a single rounding. (A NaN only has to stay a NaN: which operand's
+// NaN an addition passes on is the compiler's choice.)
+void ExpectSameBits(const Matrix4x4& expected, const Matrix4x4& actual, const char* what) {
+    for (int i = 0; i < 16; ++i) {
+        const float e = expected[i], a = actual[i];
+        if (std::isnan(e)) {
+            EXPECT_TRUE(std::isnan(a)) << what << " element " << i << ": " << a;
+            continue;
+        }
+        EXPECT_EQ(0, std::memcmp(&e, &a, sizeof(float))) << what << " element " << i << ": " << e << " vs " << a;
+    }
+}
+
+// The plain forms: the rotation matrix with each column scaled as a whole, and the product as
+// the sum over k of a(r, k) * b(k, c), left to right.
+Matrix4x4 PlainTRS(const Vector3& t, const Quaternion& q, const Vector3& s) {
+    Matrix4x4 m = Matrix4x4::Rotate(q);
+    m.SetColumn(0, m.GetColumn(0) * s.x);
+    m.SetColumn(1, m.GetColumn(1) * s.y);
+    m.SetColumn(2, m.GetColumn(2) * s.z);
+    m(0, 3) = t.x;
+    m(1, 3) = t.y;
+    m(2, 3) = t.z;
+    return m;
+}
+
+Matrix4x4 PlainProduct(const Matrix4x4& a, const Matrix4x4& b) {
+    Matrix4x4 m;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            float sum = a(r, 0) * b(0, c);
+            for (int k = 1; k < 4; ++k) sum = sum + a(r, k) * b(k, c);
+            m(r, c) = sum;
+        }
+    }
+    return m;
+}
+}  // namespace
+
+TEST(Matrix4x4, TRSAndProductsRoundExactlyAsThePlainForms) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        Vector3 t;
+        Quaternion q;
+        Vector3 s;
+    };
+    const Case cases[] = {
+        {"identity", {0, 0, 0}, Quaternion::identity(), {1, 1, 1}},
+        {"turned and scaled unevenly", {1.5f, -2.25f, 3.1f}, Quaternion::Euler(10, 20, 30), {2, 0.5f, 3}},
+        {"mirrored: -0 in the last row", {-5, 0, 7}, Quaternion::Euler(0, 200, 45), {-1, 1, -2}},
+        {"flattened", {0.1f, 0.2f, 0.3f}, Quaternion::Euler(90, 0, 0), {1, 0, 1}},
+        {"negative zero position and scale", {-0.0f, -0.0f, 0}, Quaternion(-0.0f, 0, -0.0f, 1), {-0.0f, 1, 1}},
+        {"unnormalised rotation", {3, 4, 5}, Quaternion(0.3f, -0.7f, 0.2f, 0.9f), {1.1f, 1.1f, 1.1f}},
+        {"far away", {12345.678f, -0.001f, 98765.43f}, Quaternion::Euler(33, 277, 181), {0.01f, 100, 7}},
+        {"not a number", {nan, 0, 0}, Quaternion::Euler(5, 6, 7), {1, nan, 1}},
+        {"infinite", {inf, -inf, 0}, Quaternion::identity(), {inf, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectSameBits(PlainTRS(c.t, c.q, c.s), Matrix4x4::TRS(c.t, c.q, c.s), "TRS");
+    }
+    // Every pair as parent and child, plus a projection (a last row that is not 0 0 0 1).
+    std::vector<Matrix4x4> matrices;
+    for (const Case& c : cases) matrices.push_back(Matrix4x4::TRS(c.t, c.q, c.s));
+    matrices.push_back(Matrix4x4::Perspective(60, 1.5f, 0.3f, 500));
+    for (std::size_t i = 0; i < matrices.size(); ++i) {
+        for (std::size_t j = 0; j < matrices.size(); ++j) {
+            SCOPED_TRACE(std::to_string(i) + " * " + std::to_string(j));
+            ExpectSameBits(PlainProduct(matrices[i], matrices[j]), matrices[i] * matrices[j], "product");
+        }
+    }
 }

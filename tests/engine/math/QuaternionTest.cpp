@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include "engine/math/Math.h"
@@ -123,4 +125,20 @@ TEST(Quaternion, EqualityAndTextForms) {
     EXPECT_EQ("(0.0, 0.0, 0.0, 1.0)", Quaternion::identity().ToString());
     EXPECT_EQ("(0.000, 0.707, 0.000, 0.707)", Quaternion::Euler(0, 90, 0).ToString("F3"));
     EXPECT_EQ(Quaternion::identity(), Quaternion::Normalize({0, 0, 0, 0}));
+}
+
+TEST(Quaternion, EulerIsExactlyTheThreeAxisTurnsComposed) {
+    // Animation channels turn Euler angles into rotations for every posed part each frame; the
+    // quick form must round exactly as the three AngleAxis turns do.
+    const float angles[] = {0.0f, -0.0f, 1.0f, -8.0f, 10.0f, 45.0f, 90.0f, -90.0f, 179.99f, 180.0f, 270.5f, 360.0f, -725.25f, 1e-7f, 12345.6f};
+    for (float x : angles) {
+        for (float y : angles) {
+            for (float z : angles) {
+                const Quaternion expected = Quaternion::AngleAxis(y, Vector3::up()) * Quaternion::AngleAxis(x, Vector3::right()) *
+                                            Quaternion::AngleAxis(z, Vector3::forward());
+                const Quaternion actual = Quaternion::Euler(x, y, z);
+                ASSERT_EQ(0, std::memcmp(&expected, &actual, sizeof(Quaternion))) << x << ", " << y << ", " << z;
+            }
+        }
+    }
 }
