@@ -23,6 +23,16 @@ enum CallbackMask : std::uint8_t {
     kCallsOnGUI = 1 << 3,
 };
 
+/// Which trigger and collision callbacks a behaviour type overrides.
+enum ContactCallbackMask : std::uint8_t {
+    kHearsTriggerEnter = 1 << 0,
+    kHearsTriggerStay = 1 << 1,
+    kHearsTriggerExit = 1 << 2,
+    kHearsCollisionEnter = 1 << 3,
+    kHearsCollisionStay = 1 << 4,
+    kHearsCollisionExit = 1 << 5,
+};
+
 class Behaviour : public Component {
 public:
     ~Behaviour() override;
@@ -72,6 +82,10 @@ public:
 
     /// Used by the engine: which per-frame passes this behaviour's type overrides.
     [[nodiscard]] std::uint8_t callbackMask() const { return _callbackMask; }
+    /// Used by the engine: which OnTrigger*/OnCollision* callbacks this behaviour's type
+    /// overrides (ContactCallbackMask bits). Where the compiler gives no way to tell, every
+    /// bit is set: calling a callback that was not overridden does nothing.
+    [[nodiscard]] std::uint8_t contactCallbacks() const;
 
 protected:
     Behaviour() = default;

@@ -109,13 +109,14 @@ std::shared_ptr<btCollisionShape> SharedPrimitive(PrimitiveKind kind, const Vect
 }
 
 namespace {
-void AppendHearers(const SceneObject& object, Hearers::List& list) {
+void AppendHearers(const SceneObject& object, Hearers::List& list, std::uint8_t& listens) {
     for (Component* component : object.components()) {
         auto* behaviour = dynamic_cast<Behaviour*>(component);
         if (behaviour == nullptr || dynamic_cast<Collider*>(component) != nullptr || dynamic_cast<Rigidbody*>(component) != nullptr) {
             continue;
         }
         list.emplace_back(behaviour);
+        listens |= behaviour->contactCallbacks();
     }
 }
 }  // namespace
@@ -130,8 +131,9 @@ const std::shared_ptr<const Hearers::List>& Hearers::Of(const Collider& collider
         return list;
     }
     auto fresh = std::make_shared<List>();
-    AppendHearers(own, *fresh);
-    if (bodyObject != nullptr) AppendHearers(*bodyObject, *fresh);
+    listens = 0;
+    AppendHearers(own, *fresh, listens);
+    if (bodyObject != nullptr) AppendHearers(*bodyObject, *fresh, listens);
     ownVersion = own.componentsVersion();
     bodyVersion = bodyObject != nullptr ? bodyObject->componentsVersion() : 0;
     bodyId = bodyNow;
