@@ -12,6 +12,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Mesh.h"
@@ -559,6 +560,28 @@ TEST_F(PhysicsTest, AStillTriggerPairIsMeasuredAgainWhenAShapeChanges) {
         s.change(*zone, *mover);
         Step();
         EXPECT_EQ(log->Take(), s.expected) << s.what;
+    }
+}
+
+// Colliders of one kind and size share a shape while any holds it; through many made and let
+// go (the table sweeps out the expired now and then), each size asked for gets its own.
+TEST_F(PhysicsTest, PrimitiveShapesAreSharedBySizeThroughManyMadeAndDropped) {
+    using detail::PrimitiveKind;
+    using detail::SharedPrimitive;
+    std::vector<std::shared_ptr<btCollisionShape>> held;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 300; ++i) {
+            const float radius = 0.01f * static_cast<float>(i + 1);
+            auto shape = SharedPrimitive(PrimitiveKind::Sphere, {radius, 0, 0});
+            ASSERT_EQ(static_cast<btSphereShape&>(*shape).getRadius(), radius) << round << " " << i;
+            if (i % 10 == 0) held.push_back(shape);  // a tenth stays in use
+        }
+        for (int i = 0; i < 300; i += 10) {
+            const float radius = 0.01f * static_cast<float>(i + 1);
+            EXPECT_EQ(SharedPrimitive(PrimitiveKind::Sphere, {radius, 0, 0}), held[static_cast<std::size_t>(i / 10)]) << i;
+        }
+        EXPECT_NE(SharedPrimitive(PrimitiveKind::Box, {0.11f, 0.11f, 0.11f}), held[1]);
+        held.clear();
     }
 }
 
