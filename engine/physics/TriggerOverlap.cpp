@@ -236,14 +236,13 @@ public:
         // Neither side changed since the last test: the manifold already holds its answer.
         SideKey keyA, keyB;
         const bool described = keyA.Read(*a) && keyB.Read(*b);
-        const bool same = described && _known && _objectA == a->getCollisionObject() && keyA.Same(_keyA) && keyB.Same(_keyB);
+        if (described && _known && _objectA == a->getCollisionObject() && keyA.Same(_keyA) && keyB.Same(_keyB)) return;
         _known = described;
         if (described) {
             _keyA = keyA;
             _keyB = keyB;
             _objectA = a->getCollisionObject();
         }
-        if (same) return;
         if (_manifold->getNumContacts() > 0) _manifold->clearManifold();
         const TriggerGap gap = MeasureTriggerGap(*static_cast<const btConvexShape*>(a->getCollisionShape()), a->getWorldTransform(),
                                                  *static_cast<const btConvexShape*>(b->getCollisionShape()), b->getWorldTransform());
