@@ -20,38 +20,6 @@ Behaviour::~Behaviour() {
     if (!_routines.empty()) RoutineScheduler::StopAll(*this);
 }
 
-// GCC can name the function a virtual call on this object would reach; comparing it with
-// Behaviour's own tells whether the object's type overrides the callback.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
-std::uint8_t Behaviour::contactCallbacks() const {
-    auto* self = const_cast<Behaviour*>(this);
-    using OnTrigger = void (*)(Behaviour*, Collider&);
-    using OnCollision = void (*)(Behaviour*, const Collision&);
-    std::uint8_t mask = 0;
-    if ((OnTrigger)(self->*(&Behaviour::OnTriggerEnter)) != (OnTrigger)(&Behaviour::OnTriggerEnter)) mask |= kHearsTriggerEnter;
-    if ((OnTrigger)(self->*(&Behaviour::OnTriggerStay)) != (OnTrigger)(&Behaviour::OnTriggerStay)) mask |= kHearsTriggerStay;
-    if ((OnTrigger)(self->*(&Behaviour::OnTriggerExit)) != (OnTrigger)(&Behaviour::OnTriggerExit)) mask |= kHearsTriggerExit;
-    if ((OnCollision)(self->*(&Behaviour::OnCollisionEnter)) != (OnCollision)(&Behaviour::OnCollisionEnter)) {
-        mask |= kHearsCollisionEnter;
-    }
-    if ((OnCollision)(self->*(&Behaviour::OnCollisionStay)) != (OnCollision)(&Behaviour::OnCollisionStay)) {
-        mask |= kHearsCollisionStay;
-    }
-    if ((OnCollision)(self->*(&Behaviour::OnCollisionExit)) != (OnCollision)(&Behaviour::OnCollisionExit)) {
-        mask |= kHearsCollisionExit;
-    }
-    return mask;
-}
-#pragma GCC diagnostic pop
-#else
-std::uint8_t Behaviour::contactCallbacks() const {
-    return kHearsTriggerEnter | kHearsTriggerStay | kHearsTriggerExit | kHearsCollisionEnter | kHearsCollisionStay |
-           kHearsCollisionExit;
-}
-#endif
-
 void Behaviour::enabled(bool value) {
     if (_enabled == value) return;
     _enabled = value;

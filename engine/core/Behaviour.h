@@ -83,9 +83,8 @@ public:
     /// Used by the engine: which per-frame passes this behaviour's type overrides.
     [[nodiscard]] std::uint8_t callbackMask() const { return _callbackMask; }
     /// Used by the engine: which OnTrigger*/OnCollision* callbacks this behaviour's type
-    /// overrides (ContactCallbackMask bits). Where the compiler gives no way to tell, every
-    /// bit is set: calling a callback that was not overridden does nothing.
-    [[nodiscard]] std::uint8_t contactCallbacks() const;
+    /// overrides (ContactCallbackMask bits).
+    [[nodiscard]] std::uint8_t contactCallbacks() const { return _contactCallbacks; }
 
 protected:
     Behaviour() = default;
@@ -101,6 +100,7 @@ private:
     bool _startQueued = false;
     bool _enableCalled = false;  // OnEnable ran and OnDisable has not yet
     std::uint8_t _callbackMask = 0;
+    std::uint8_t _contactCallbacks = 0;
     std::int32_t _listSlots[4] = {-1, -1, -1, -1};
     std::int32_t _leftSlot = -1;   // slot it left in the pass numbered _leftPass
     std::uint32_t _leftPass = 0;
