@@ -23,6 +23,16 @@ enum CallbackMask : std::uint8_t {
     kCallsOnGUI = 1 << 3,
 };
 
+/// Which trigger and collision callbacks a behaviour type overrides.
+enum ContactCallbackMask : std::uint8_t {
+    kHearsTriggerEnter = 1 << 0,
+    kHearsTriggerStay = 1 << 1,
+    kHearsTriggerExit = 1 << 2,
+    kHearsCollisionEnter = 1 << 3,
+    kHearsCollisionStay = 1 << 4,
+    kHearsCollisionExit = 1 << 5,
+};
+
 class Behaviour : public Component {
 public:
     ~Behaviour() override;
@@ -72,6 +82,9 @@ public:
 
     /// Used by the engine: which per-frame passes this behaviour's type overrides.
     [[nodiscard]] std::uint8_t callbackMask() const { return _callbackMask; }
+    /// Used by the engine: which OnTrigger*/OnCollision* callbacks this behaviour's type
+    /// overrides (ContactCallbackMask bits).
+    [[nodiscard]] std::uint8_t contactCallbacks() const { return _contactCallbacks; }
 
 protected:
     Behaviour() = default;
@@ -87,6 +100,7 @@ private:
     bool _startQueued = false;
     bool _enableCalled = false;  // OnEnable ran and OnDisable has not yet
     std::uint8_t _callbackMask = 0;
+    std::uint8_t _contactCallbacks = 0;
     std::int32_t _listSlots[4] = {-1, -1, -1, -1};
     std::int32_t _leftSlot = -1;   // slot it left in the pass numbered _leftPass
     std::uint32_t _leftPass = 0;

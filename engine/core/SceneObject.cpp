@@ -72,10 +72,13 @@ std::vector<Component*> SceneObject::components() const {
     return result;
 }
 
-void SceneObject::Attach(std::unique_ptr<Component> component, std::uint8_t callbackMask) {
+void SceneObject::Attach(std::unique_ptr<Component> component, std::uint8_t callbackMask, std::uint8_t contactCallbacks) {
     Component* raw = component.get();
     raw->_owner = this;
-    if (auto* behaviour = ObjectCast<Behaviour>(raw)) behaviour->_callbackMask = callbackMask;
+    if (auto* behaviour = ObjectCast<Behaviour>(raw)) {
+        behaviour->_callbackMask = callbackMask;
+        behaviour->_contactCallbacks = contactCallbacks;
+    }
     _components.push_back(Entry(std::move(component)));
     detail::ComponentsByClass::Add(*raw, _components.back().vtable);
     ++_componentsVersion;

@@ -114,7 +114,7 @@ private:
     friend struct detail::SceneWalk;
 
     SceneObject() = default;
-    void Attach(std::unique_ptr<Component> component, std::uint8_t callbackMask);
+    void Attach(std::unique_ptr<Component> component, std::uint8_t callbackMask, std::uint8_t contactCallbacks);
     void ReplaceTransform(std::unique_ptr<Transform> transform);
     bool DeliverMessage(std::string_view methodName, const Variant& argument);
     void MissingReceiver(std::string_view methodName) const;
@@ -188,6 +188,24 @@ ISLE_OVERRIDES(FixedUpdate)
 ISLE_OVERRIDES(OnGUI)
 #undef ISLE_OVERRIDES
 
+// The same for the contact callbacks, which take the other collider or the collision.
+#define ISLE_OVERRIDES_CONTACT(Callback, Argument)                                          \
+    template <typename T>                                                                    \
+    constexpr bool Overrides##Callback() {                                                   \
+        if constexpr (requires { &T::Callback; }) {                                          \
+            return !std::is_same_v<decltype(&T::Callback), void (Behaviour::*)(Argument)>;   \
+        } else {                                                                             \
+            return true;                                                                     \
+        }                                                                                    \
+    }
+ISLE_OVERRIDES_CONTACT(OnTriggerEnter, Collider&)
+ISLE_OVERRIDES_CONTACT(OnTriggerStay, Collider&)
+ISLE_OVERRIDES_CONTACT(OnTriggerExit, Collider&)
+ISLE_OVERRIDES_CONTACT(OnCollisionEnter, const Collision&)
+ISLE_OVERRIDES_CONTACT(OnCollisionStay, const Collision&)
+ISLE_OVERRIDES_CONTACT(OnCollisionExit, const Collision&)
+#undef ISLE_OVERRIDES_CONTACT
+
 template <typename T>
 constexpr std::uint8_t CallbackMaskOf() {
     std::uint8_t mask = 0;
@@ -196,6 +214,20 @@ constexpr std::uint8_t CallbackMaskOf() {
         if constexpr (OverridesLateUpdate<T>()) mask |= kCallsLateUpdate;
         if constexpr (OverridesFixedUpdate<T>()) mask |= kCallsFixedUpdate;
         if constexpr (OverridesOnGUI<T>()) mask |= kCallsOnGUI;
+    }
+    return mask;
+}
+
+template <typename T>
+constexpr std::uint8_t ContactCallbacksOf() {
+    std::uint8_t mask = 0;
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
+        if constexpr (OverridesOnTriggerEnter<T>()) mask |= kHearsTriggerEnter;
+        if constexpr (OverridesOnTriggerStay<T>()) mask |= kHearsTriggerStay;
+        if constexpr (OverridesOnTriggerExit<T>()) mask |= kHearsTriggerExit;
+        if constexpr (OverridesOnCollisionEnter<T>()) mask |= kHearsCollisionEnter;
+        if constexpr (OverridesOnCollisionStay<T>()) mask |= kHearsCollisionStay;
+        if constexpr (OverridesOnCollisionExit<T>()) mask |= kHearsCollisionExit;
     }
     return mask;
 }
@@ -211,7 +243,7 @@ Component* AddComponentOfType(SceneObject& object) {
     } else {
         auto component = std::make_unique<T>();
         T* raw = component.get();
-        object.Attach(std::move(component), CallbackMaskOf<T>());
+        object.Attach(std::move(component), CallbackMaskOf<T>(), ContactCallbacksOf<T>());
         return raw;
     }
 }

@@ -20,6 +20,12 @@ Vector3 BodyVelocity(const Collider& collider) {
     return body != nullptr ? body->velocity() : Vector3::zero();
 }
 
+std::uint8_t CallbackBit(std::uint8_t phase, bool trigger) {
+    static constexpr std::uint8_t kTrigger[] = {kHearsTriggerEnter, kHearsTriggerStay, kHearsTriggerExit};
+    static constexpr std::uint8_t kCollision[] = {kHearsCollisionEnter, kHearsCollisionStay, kHearsCollisionExit};
+    return trigger ? kTrigger[phase] : kCollision[phase];
+}
+
 template <typename Fn>
 void Guarded(const Behaviour& behaviour, const char* callback, Fn&& fn) {
     try {
@@ -217,8 +223,11 @@ void ContactTracker::DeliverSide(const Event& event, const Contacts& contacts, C
                                  bool selfIsA) {
     if (!self._binding) return;
     Hearers& hearers = self._binding->hearers;
+    const std::shared_ptr<const Hearers::List>& current = hearers.Of(self);
+    // Behaviours that don't override this callback would do nothing with it.
+    if ((hearers.listens & CallbackBit(static_cast<std::uint8_t>(event.phase), event.trigger)) == 0) return;
     // Held here: a callback that changes the components makes a new list, not this one.
-    const std::shared_ptr<const Hearers::List> listed = hearers.Of(self);
+    const std::shared_ptr<const Hearers::List> listed = current;
     if (listed->empty()) return;
 
     Collision collision;

@@ -8,7 +8,8 @@
 // so no step searches a table of every pair. A pair that stops touching, or
 // whose collider leaves the world (disabled, deactivated), gets its exit at the next step.
 // Callbacks go to every behaviour (enabled or not) on each collider's object and on its body's
-// object, on sides whose object is active. A pair whose collider was destroyed ends silently:
+// object, on sides whose object is active; a side none of whose behaviours overrides the
+// event's callback is passed over, which is decided at delivery, after the earlier callbacks. A pair whose collider was destroyed ends silently:
 // there is no collider left to name. Callbacks may destroy anything: every target is looked up
 // again through its handle before it is called. Whether a collider's object has listeners is
 // rechecked every kHeardSteps steps (at once for a new pair), so a behaviour added during a

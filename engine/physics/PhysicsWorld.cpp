@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -63,11 +64,17 @@ struct ShapeKey {
     }
 };
 
-std::map<ShapeKey, std::weak_ptr<btCollisionShape>>& Shapes() {
-    static std::map<ShapeKey, std::weak_ptr<btCollisionShape>> shapes;
-    return shapes;
+// The shapes made, and how many entries may gather before the expired ones are swept out:
+// twice what was left after the last sweep, so sweeps stay rare however many shapes live.
+struct ShapeTable {
+    std::map<ShapeKey, std::weak_ptr<btCollisionShape>> shapes;
+    std::size_t sweepAbove = 64;
+};
+ShapeTable& Shapes() {
+    static ShapeTable table;
+    return table;
 }
-const bool s_shapesRegistered = Statics::Register([] { Shapes().clear(); });
+const bool s_shapesRegistered = Statics::Register([] { Shapes() = ShapeTable(); });
 
 // Half a second of steps: longer than the gaps between a wobbling trigger's frames.
 constexpr std::uint32_t kSettleSteps = 25;
@@ -92,7 +99,8 @@ bool Moved(const Quaternion& a, const Quaternion& b) { return a.x != b.x || a.y 
 }  // namespace
 
 std::shared_ptr<btCollisionShape> SharedPrimitive(PrimitiveKind kind, const Vector3& size) {
-    auto& shapes = Shapes();
+    ShapeTable& table = Shapes();
+    auto& shapes = table.shapes;
     const ShapeKey key{kind, size.x, size.y, size.z};
     if (auto it = shapes.find(key); it != shapes.end()) {
         if (auto shape = it->second.lock()) return shape;
@@ -103,19 +111,23 @@ std::shared_ptr<btCollisionShape> SharedPrimitive(PrimitiveKind kind, const Vect
         case PrimitiveKind::Sphere: shape = std::make_shared<btSphereShape>(size.x); break;
         case PrimitiveKind::Capsule: shape = std::make_shared<btCapsuleShape>(size.x, size.y); break;
     }
-    if (shapes.size() > 64) std::erase_if(shapes, [](const auto& entry) { return entry.second.expired(); });
+    if (shapes.size() > table.sweepAbove) {
+        std::erase_if(shapes, [](const auto& entry) { return entry.second.expired(); });
+        table.sweepAbove = std::max<std::size_t>(64, shapes.size() * 2);
+    }
     shapes[key] = shape;
     return shape;
 }
 
 namespace {
-void AppendHearers(const SceneObject& object, Hearers::List& list) {
+void AppendHearers(const SceneObject& object, Hearers::List& list, std::uint8_t& listens) {
     for (Component* component : object.components()) {
         auto* behaviour = dynamic_cast<Behaviour*>(component);
         if (behaviour == nullptr || dynamic_cast<Collider*>(component) != nullptr || dynamic_cast<Rigidbody*>(component) != nullptr) {
             continue;
         }
         list.emplace_back(behaviour);
+        listens |= behaviour->contactCallbacks();
     }
 }
 }  // namespace
@@ -130,8 +142,9 @@ const std::shared_ptr<const Hearers::List>& Hearers::Of(const Collider& collider
         return list;
     }
     auto fresh = std::make_shared<List>();
-    AppendHearers(own, *fresh);
-    if (bodyObject != nullptr) AppendHearers(*bodyObject, *fresh);
+    listens = 0;
+    AppendHearers(own, *fresh, listens);
+    if (bodyObject != nullptr) AppendHearers(*bodyObject, *fresh, listens);
     ownVersion = own.componentsVersion();
     bodyVersion = bodyObject != nullptr ? bodyObject->componentsVersion() : 0;
     bodyId = bodyNow;

@@ -78,6 +78,7 @@ struct Hearers {
     std::uint32_t bodyVersion = 0;  ///< likewise for the body's object
     int bodyId = 0;                 ///< the body listed apart from the collider's object (0: none)
     bool allAwake = false;          ///< every listed behaviour had awoken when last looked at
+    std::uint8_t listens = 0;       ///< the contact callbacks the listed behaviours override
     std::shared_ptr<const List> list;
     /// The list for `collider`, rebuilt first when it is out of date.
     const std::shared_ptr<const List>& Of(const Collider& collider);

@@ -1,10 +1,12 @@
 #include "engine/physics/TriggerOverlap.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <utility>
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <LinearMath/btPoolAllocator.h>
 
 namespace engine::detail {
 
@@ -163,6 +165,59 @@ TriggerGap ByGjk(const btConvexShape& a, const btTransform& poseA, const btConve
 
 // [SECTION] The algorithm --------------------------------------------------------------------
 
+// Everything the measure reads of one side: the shape's kind and size and the world pose,
+// bit for bit. Only the shapes measured in closed form are described; others are measured
+// every time.
+struct SideKey {
+    int type = -1;
+    int axis = 0;
+    btScalar size[4] = {0, 0, 0, 0};
+    btScalar pose[12] = {};
+
+    // False when the shape is not one this key can describe.
+    bool Read(const btCollisionObjectWrapper& side) {
+        const btCollisionShape* shape = side.getCollisionShape();
+        type = shape->getShapeType();
+        switch (type) {
+            case SPHERE_SHAPE_PROXYTYPE:
+                axis = 0;
+                size[0] = static_cast<const btSphereShape*>(shape)->getRadius();
+                size[1] = size[2] = size[3] = 0;
+                break;
+            case CAPSULE_SHAPE_PROXYTYPE: {
+                const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+                axis = capsule->getUpAxis();
+                size[0] = capsule->getRadius();
+                size[1] = capsule->getHalfHeight();
+                size[2] = size[3] = 0;
+                break;
+            }
+            case BOX_SHAPE_PROXYTYPE: {
+                const auto* box = static_cast<const btBoxShape*>(shape);
+                const btVector3& half = box->getHalfExtentsWithoutMargin();
+                axis = 0;
+                size[0] = half.x();
+                size[1] = half.y();
+                size[2] = half.z();
+                size[3] = box->getMargin();
+                break;
+            }
+            default: return false;
+        }
+        const btTransform& t = side.getWorldTransform();
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) pose[row * 3 + column] = t.getBasis()[row][column];
+        }
+        for (int i = 0; i < 3; ++i) pose[9 + i] = t.getOrigin()[i];
+        return true;
+    }
+
+    [[nodiscard]] bool Same(const SideKey& other) const {
+        return type == other.type && axis == other.axis &&
+               std::memcmp(size, other.size, sizeof size) == 0 && std::memcmp(pose, other.pose, sizeof pose) == 0;
+    }
+};
+
 // One pair with a trigger: one point in its manifold while the shapes meet, none otherwise.
 // The manifold is made at the first test, as Bullet's own convex algorithms make theirs.
 class TriggerOverlapAlgorithm final : public btCollisionAlgorithm {
@@ -178,6 +233,16 @@ public:
                           btManifoldResult* result) override {
         if (_manifold == nullptr) _manifold = m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject());
         result->setPersistentManifold(_manifold);
+        // Neither side changed since the last test: the manifold already holds its answer.
+        SideKey keyA, keyB;
+        const bool described = keyA.Read(*a) && keyB.Read(*b);
+        if (described && _known && _objectA == a->getCollisionObject() && keyA.Same(_keyA) && keyB.Same(_keyB)) return;
+        _known = described;
+        if (described) {
+            _keyA = keyA;
+            _keyB = keyB;
+            _objectA = a->getCollisionObject();
+        }
         if (_manifold->getNumContacts() > 0) _manifold->clearManifold();
         const TriggerGap gap = MeasureTriggerGap(*static_cast<const btConvexShape*>(a->getCollisionShape()), a->getWorldTransform(),
                                                  *static_cast<const btConvexShape*>(b->getCollisionShape()), b->getWorldTransform());
@@ -216,6 +281,10 @@ private:
     }
 
     btPersistentManifold* _manifold = nullptr;
+    // What the manifold's answer was measured for.
+    bool _known = false;
+    const btCollisionObject* _objectA = nullptr;
+    SideKey _keyA, _keyB;
 };
 
 // Stands in one cell of the dispatcher's table: pairs with a trigger get the overlap test,
@@ -230,9 +299,13 @@ struct TriggerOverlapCreateFunc final : btCollisionAlgorithmCreateFunc {
         // gather with its siblings', which a test that clears the manifold would lose.
         const bool trigger = !a->getCollisionObject()->hasContactResponse() || !b->getCollisionObject()->hasContactResponse();
         if (!trigger || info.m_manifold != nullptr) return fallback->CreateCollisionAlgorithm(info, a, b);
-        void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(TriggerOverlapAlgorithm));
+        // The dispatcher's pool hands out blocks of one size whatever is asked for; an
+        // algorithm that does not fit comes from the heap, which the dispatcher frees alike.
+        void* memory = pooled ? info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(TriggerOverlapAlgorithm))
+                              : btAlignedAlloc(sizeof(TriggerOverlapAlgorithm), 16);
         return new (memory) TriggerOverlapAlgorithm(info);
     }
+    bool pooled = true;
 };
 
 }  // namespace
@@ -254,11 +327,14 @@ TriggerGap MeasureTriggerGap(const btConvexShape& a, const btTransform& poseA, c
 std::vector<std::unique_ptr<btCollisionAlgorithmCreateFunc>> InstallTriggerOverlaps(btCollisionDispatcher& dispatcher,
                                                                                     btCollisionConfiguration& config) {
     std::vector<std::unique_ptr<btCollisionAlgorithmCreateFunc>> installed;
+    const btPoolAllocator* pool = config.getCollisionAlgorithmPool();
+    const bool pooled = pool != nullptr && pool->getElementSize() >= static_cast<int>(sizeof(TriggerOverlapAlgorithm));
     for (int i = 0; i < MAX_BROADPHASE_COLLISION_TYPES; ++i) {
         if (!btBroadphaseProxy::isConvex(i)) continue;
         for (int j = 0; j < MAX_BROADPHASE_COLLISION_TYPES; ++j) {
             if (!btBroadphaseProxy::isConvex(j)) continue;
             installed.push_back(std::make_unique<TriggerOverlapCreateFunc>(config.getCollisionAlgorithmCreateFunc(i, j)));
+            static_cast<TriggerOverlapCreateFunc&>(*installed.back()).pooled = pooled;
             dispatcher.registerCollisionCreateFunc(i, j, installed.back().get());
         }
     }

@@ -8,7 +8,9 @@
 // The test uses the shapes as Bullet sees them (a box's edges rounded by its margin), so a
 // pair touches exactly when Bullet's own test would say so. Each step's answer replaces the
 // last: the pair's manifold holds one point while the shapes meet and none otherwise, so a
-// trigger whose shape changes size needs no cleaning of its pairs.
+// trigger whose shape changes size needs no cleaning of its pairs. A pair of spheres, capsules
+// and boxes whose sizes and world poses are bit for bit those of its last test keeps that
+// answer without measuring again.
 
 #include <memory>
 #include <vector>

@@ -12,6 +12,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Mesh.h"
@@ -40,6 +41,25 @@ public:
         events.push_back("CollisionExit:" + (c.collider != nullptr ? c.collider->name() : std::string("?")));
     }
     std::vector<std::string> Take() { return std::exchange(events, {}); }
+};
+
+// A behaviour that overrides no contact callback.
+class Quiet : public Behaviour {};
+// Overrides its callbacks only through its base.
+class DerivedLog : public ContactLog {};
+class CollisionEnterOnly : public Behaviour {
+public:
+    void OnCollisionEnter(const Collision&) override {}
+};
+
+// On its first stay after being armed, adds a ContactLog to `target`.
+class LogAdder : public Behaviour {
+public:
+    SceneObject* target = nullptr;
+    ContactLog* added = nullptr;
+    void OnTriggerStay(Collider&) override {
+        if (target != nullptr && added == nullptr) added = target->AddComponent<ContactLog>();
+    }
 };
 
 class PhysicsTest : public ::testing::Test {
@@ -455,6 +475,114 @@ TEST_F(PhysicsTest, ContactListenersFollowComponentChangesMidContact) {
     cart->transform().position({0.5f, 0, 0});
     Step();
     EXPECT_EQ(lateLog->Take(), (std::vector<std::string>{"TriggerEnter:Bumper"}));
+}
+
+TEST_F(PhysicsTest, ContactCallbacksNameWhatABehavioursTypeOverrides) {
+    SceneObject* object = SceneObject::Create("Listener");
+    const std::uint8_t all = kHearsTriggerEnter | kHearsTriggerStay | kHearsTriggerExit | kHearsCollisionEnter |
+                             kHearsCollisionStay | kHearsCollisionExit;
+    const struct {
+        const char* what;
+        Behaviour* behaviour;
+        std::uint8_t expected;
+    } cases[] = {
+        {"none", object->AddComponent<Quiet>(), 0},
+        {"all", object->AddComponent<ContactLog>(), all},
+        {"through a base", object->AddComponent<DerivedLog>(), all},
+        {"one", object->AddComponent<CollisionEnterOnly>(), kHearsCollisionEnter},
+        {"trigger stay", object->AddComponent<LogAdder>(), kHearsTriggerStay},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.behaviour->contactCallbacks(), c.expected) << c.what;
+}
+
+// Stays that the behaviours on both sides would ignore are not delivered; a listener that
+// comes later, beside them or from an earlier callback of the same step, hears them at once.
+TEST_F(PhysicsTest, StaysReachListenersAddedBesideBehavioursThatIgnoreThem) {
+    BoxCollider* first = Box("First", {0, 0, 0}, {2, 2, 2});
+    first->isTrigger(true);
+    auto* adder = first->sceneObject().AddComponent<LogAdder>();
+    Rigidbody* mover = Body("Mover", {0.5f, 0, 0}, false);
+    mover->isKinematic(true);
+    mover->sceneObject().AddComponent<Quiet>();
+    Step(2);
+    BoxCollider* second = Box("Second", {1, 0, 0}, {1, 1, 1});  // made later: its stays come after
+    second->isTrigger(true);
+    second->sceneObject().AddComponent<Quiet>();
+    Step(3);
+
+    auto* beside = second->sceneObject().AddComponent<ContactLog>();
+    Step();
+    EXPECT_EQ(beside->Take(), (std::vector<std::string>{"TriggerStay:Mover"}));
+    DestroyImmediate(beside);
+    Step(2);
+
+    adder->target = &mover->sceneObject();
+    Step();
+    ASSERT_NE(adder->added, nullptr);
+    // Added during First's stay, it hears that stay's other side and the stay with Second,
+    // which follows in the same step.
+    EXPECT_EQ(adder->added->Take(), (std::vector<std::string>{"TriggerStay:First", "TriggerStay:Second"}));
+    Step();
+    EXPECT_EQ(adder->added->Take(), (std::vector<std::string>{"TriggerStay:First", "TriggerStay:Second"}));
+}
+
+// A pair whose sides keep still keeps its last answer; a change of size, centre or turn alone
+// (no move) is measured again at the next step.
+TEST_F(PhysicsTest, AStillTriggerPairIsMeasuredAgainWhenAShapeChanges) {
+    SceneObject* zoneObject = SceneObject::Create("Zone");
+    auto* zone = zoneObject->AddComponent<SphereCollider>();
+    zone->radius(1.0f);
+    zone->isTrigger(true);
+    auto* log = zoneObject->AddComponent<ContactLog>();
+    Rigidbody* mover = Body("Mover", {1.6f, 0, 0}, false);  // its box's face 0.1 clear of the sphere
+    mover->isKinematic(true);
+    Step(3);
+    EXPECT_TRUE(log->Take().empty());
+
+    const std::vector<std::string> enter{"TriggerEnter:Mover"}, stay{"TriggerStay:Mover"}, exit{"TriggerExit:Mover"};
+    const struct {
+        const char* what;
+        void (*change)(SphereCollider&, Rigidbody&);
+        std::vector<std::string> expected;
+    } steps[] = {
+        {"grown", [](SphereCollider& z, Rigidbody&) { z.radius(1.2f); }, enter},
+        {"still", [](SphereCollider&, Rigidbody&) {}, stay},
+        {"shrunk", [](SphereCollider& z, Rigidbody&) { z.radius(1.0f); }, exit},
+        {"still apart", [](SphereCollider&, Rigidbody&) {}, {}},
+        {"centre moved", [](SphereCollider& z, Rigidbody&) { z.center({0.3f, 0, 0}); }, enter},
+        {"centre back", [](SphereCollider& z, Rigidbody&) { z.center({0, 0, 0}); }, exit},
+        {"turned a corner in",
+         [](SphereCollider&, Rigidbody& m) { m.transform().rotation(Quaternion::Euler(0, 45, 0)); }, enter},
+        {"still turned", [](SphereCollider&, Rigidbody&) {}, stay},
+        {"turned back", [](SphereCollider&, Rigidbody& m) { m.transform().rotation(Quaternion::identity()); }, exit},
+    };
+    for (const auto& s : steps) {
+        s.change(*zone, *mover);
+        Step();
+        EXPECT_EQ(log->Take(), s.expected) << s.what;
+    }
+}
+
+// Colliders of one kind and size share a shape while any holds it; through many made and let
+// go (the table sweeps out the expired now and then), each size asked for gets its own.
+TEST_F(PhysicsTest, PrimitiveShapesAreSharedBySizeThroughManyMadeAndDropped) {
+    using detail::PrimitiveKind;
+    using detail::SharedPrimitive;
+    std::vector<std::shared_ptr<btCollisionShape>> held;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 300; ++i) {
+            const float radius = 0.01f * static_cast<float>(i + 1);
+            auto shape = SharedPrimitive(PrimitiveKind::Sphere, {radius, 0, 0});
+            ASSERT_EQ(static_cast<btSphereShape&>(*shape).getRadius(), radius) << round << " " << i;
+            if (i % 10 == 0) held.push_back(shape);  // a tenth stays in use
+        }
+        for (int i = 0; i < 300; i += 10) {
+            const float radius = 0.01f * static_cast<float>(i + 1);
+            EXPECT_EQ(SharedPrimitive(PrimitiveKind::Sphere, {radius, 0, 0}), held[static_cast<std::size_t>(i / 10)]) << i;
+        }
+        EXPECT_NE(SharedPrimitive(PrimitiveKind::Box, {0.11f, 0.11f, 0.11f}), held[1]);
+        held.clear();
+    }
 }
 
 TEST_F(PhysicsTest, FallingBoxCollidesWithTheFloorAndRestsOnIt) {
