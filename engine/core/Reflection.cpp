@@ -1,5 +1,7 @@
 #include "engine/core/Reflection.h"
 
+#include <cstdint>
+#include <typeinfo>
 #include <unordered_map>
 
 namespace engine {
@@ -34,8 +36,11 @@ void FillTypeFacts(TypeInfo& info, std::string_view fullName, std::type_index ty
 }  // namespace detail
 
 const TypeInfo* TypeInfo::base() const {
+    if (_baseInfo != nullptr) return _baseInfo;
     if (_baseType == std::type_index(typeid(void))) return nullptr;
-    return TypeRegistry::Find(_baseType);
+    // Kept only once found: a base registered later in start-up is found when it arrives.
+    _baseInfo = TypeRegistry::Find(_baseType);
+    return _baseInfo;
 }
 
 bool TypeInfo::Is(const TypeInfo* other) const {
@@ -122,11 +127,46 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) {
     return it == byType.end() ? nullptr : it->second;
 }
 
-const TypeInfo* TypeRegistry::FindByDynamicType(const Object& object) {
-    const std::type_index dynamicType = typeid(object);
-    if (const TypeInfo* exact = Find(dynamicType)) return exact;
-    // An unregistered subclass (a test double, say) reports its deepest registered base.
+namespace {
+// Answers of FindByDynamicType by the address of the C++ type's type_info. Hashing a
+// type_index hashes the type's mangled name, which made the look-up the larger part of a call
+// by name. The same address always stands for the same type, so a hit is exact; a miss (or two
+// types sharing a slot) takes the full look-up. Cleared whenever a type registers.
+struct DynamicTypeSlot {
+    const std::type_info* cppType = nullptr;
+    const TypeInfo* type = nullptr;
+};
+constexpr std::size_t kDynamicTypeSlots = 256;
+DynamicTypeSlot g_dynamicTypes[kDynamicTypeSlots];
+// Answers for unregistered subclasses (a test double, say): their deepest registered base.
+std::unordered_map<std::type_index, const TypeInfo*>& BaseOfUnregistered() {
     static std::unordered_map<std::type_index, const TypeInfo*> cache;
+    return cache;
+}
+
+std::size_t SlotOf(const std::type_info& cppType) {
+    const auto bits = reinterpret_cast<std::uintptr_t>(&cppType);
+    return static_cast<std::size_t>((bits >> 4) ^ (bits >> 12)) % kDynamicTypeSlots;
+}
+
+const TypeInfo* LookUpDynamicType(const Object& object);
+}  // namespace
+
+const TypeInfo* TypeRegistry::FindByDynamicType(const Object& object) {
+    const std::type_info& cppType = typeid(object);
+    DynamicTypeSlot& slot = g_dynamicTypes[SlotOf(cppType)];
+    if (slot.cppType == &cppType) return slot.type;
+    const TypeInfo* type = LookUpDynamicType(object);
+    slot.cppType = &cppType;
+    slot.type = type;
+    return type;
+}
+
+namespace {
+const TypeInfo* LookUpDynamicType(const Object& object) {
+    const std::type_index dynamicType = typeid(object);
+    if (const TypeInfo* exact = TypeRegistry::Find(dynamicType)) return exact;
+    auto& cache = BaseOfUnregistered();
     if (auto it = cache.find(dynamicType); it != cache.end()) return it->second;
     const TypeInfo* best = nullptr;
     int bestDepth = -1;
@@ -143,6 +183,7 @@ const TypeInfo* TypeRegistry::FindByDynamicType(const Object& object) {
     cache[dynamicType] = best;
     return best;
 }
+}  // namespace
 
 std::vector<const TypeInfo*> TypeRegistry::All() {
     return {TheRegistry().types.begin(), TheRegistry().types.end()};
@@ -156,6 +197,9 @@ bool TypeRegistry::Add(TypeInfo* type) {
     // A simple name shared by two namespaces resolves to the first registered; full names
     // always resolve exactly.
     registry.byName.try_emplace(type->name(), type);
+    // A new type may be the better answer for a class looked up before it arrived.
+    for (DynamicTypeSlot& slot : g_dynamicTypes) slot = {};
+    BaseOfUnregistered().clear();
     return true;
 }
 
