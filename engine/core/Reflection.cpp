@@ -1,5 +1,6 @@
 #include "engine/core/Reflection.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <typeinfo>
 #include <unordered_map>
@@ -19,6 +20,30 @@ Registry& TheRegistry() {
 }
 }  // namespace
 
+namespace {
+// Wraps a type's cast (a dynamic_cast) so it remembers its last answer as an offset, for the
+// C++ class it was made on: the offset from an object to the type's part depends on the
+// object's class alone, and a dynamic_cast for every call by name cost more than the call.
+std::function<void*(Object*)> CachingCast(std::function<void*(Object*)> cast) {
+    if (!cast) return cast;
+    struct Last {
+        const std::type_info* from = nullptr;
+        std::ptrdiff_t offset = 0;
+        bool none = false;
+    };
+    return [cast = std::move(cast), last = Last{}](Object* object) mutable -> void* {
+        if (object == nullptr) return cast(object);
+        const std::type_info& from = typeid(*object);
+        if (last.from == &from) return last.none ? nullptr : reinterpret_cast<char*>(object) + last.offset;
+        void* part = cast(object);
+        last.from = &from;
+        last.none = part == nullptr;
+        last.offset = part == nullptr ? 0 : static_cast<char*>(part) - reinterpret_cast<char*>(object);
+        return part;
+    };
+}
+}  // namespace
+
 namespace detail {
 void FillTypeFacts(TypeInfo& info, std::string_view fullName, std::type_index type, bool isObject,
                    bool isComponent, std::function<Component*(SceneObject&)> addTo,
@@ -31,7 +56,7 @@ void FillTypeFacts(TypeInfo& info, std::string_view fullName, std::type_index ty
     info._isComponent = isComponent;
     info._addTo = std::move(addTo);
     info._create = std::move(create);
-    info._cast = std::move(cast);
+    info._cast = CachingCast(std::move(cast));
 }
 }  // namespace detail
 

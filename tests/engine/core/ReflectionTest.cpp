@@ -130,11 +130,17 @@ TEST(Reflection, ReachesMembersOfTypesWithAnInterfaceBaseInEitherPlace) {
         int size;
     };
     const Case cases[] = {{button, button, 3}, {flipped, flipped, 5}, {derived, derived, 3}};
-    for (const Case& c : cases) {
-        EXPECT_TRUE(TypeRegistry::CallMethod(*c.target, "Click"));
-        EXPECT_EQ(c.clickable->clicks, 1);
-        EXPECT_EQ(TypeRegistry::GetField(*c.target, "_size").AsInt(), c.size);
-        EXPECT_EQ(Ref<Behaviour>(c.target).get(), c.target);
+    // Twice round, so every cast is asked again after another class went through it.
+    for (int round = 1; round <= 2; ++round) {
+        for (const Case& c : cases) {
+            EXPECT_TRUE(TypeRegistry::CallMethod(*c.target, "Click"));
+            EXPECT_EQ(c.clickable->clicks, round);
+            EXPECT_EQ(TypeRegistry::GetField(*c.target, "_size").AsInt(), c.size);
+            EXPECT_EQ(Ref<Behaviour>(c.target).get(), c.target);
+        }
+        EXPECT_EQ(TypeRegistry::Of<FlippedButton>()->Cast(button), nullptr) << "round " << round;
+        EXPECT_EQ(TypeRegistry::Of<Button>()->Cast(flipped), nullptr) << "round " << round;
+        EXPECT_EQ(TypeRegistry::Of<FlippedButton>()->Cast(flipped), static_cast<void*>(flipped));
     }
 }
 
