@@ -1,5 +1,8 @@
 #include "engine/core/Reflection.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <typeinfo>
 #include <unordered_map>
 
 namespace engine {
@@ -17,6 +20,30 @@ Registry& TheRegistry() {
 }
 }  // namespace
 
+namespace {
+// Wraps a type's cast (a dynamic_cast) so it remembers its last answer as an offset, for the
+// C++ class it was made on: the offset from an object to the type's part depends on the
+// object's class alone, and a dynamic_cast for every call by name cost more than the call.
+std::function<void*(Object*)> CachingCast(std::function<void*(Object*)> cast) {
+    if (!cast) return cast;
+    struct Last {
+        const std::type_info* from = nullptr;
+        std::ptrdiff_t offset = 0;
+        bool none = false;
+    };
+    return [cast = std::move(cast), last = Last{}](Object* object) mutable -> void* {
+        if (object == nullptr) return cast(object);
+        const std::type_info& from = typeid(*object);
+        if (last.from == &from) return last.none ? nullptr : reinterpret_cast<char*>(object) + last.offset;
+        void* part = cast(object);
+        last.from = &from;
+        last.none = part == nullptr;
+        last.offset = part == nullptr ? 0 : static_cast<char*>(part) - reinterpret_cast<char*>(object);
+        return part;
+    };
+}
+}  // namespace
+
 namespace detail {
 void FillTypeFacts(TypeInfo& info, std::string_view fullName, std::type_index type, bool isObject,
                    bool isComponent, std::function<Component*(SceneObject&)> addTo,
@@ -29,13 +56,16 @@ void FillTypeFacts(TypeInfo& info, std::string_view fullName, std::type_index ty
     info._isComponent = isComponent;
     info._addTo = std::move(addTo);
     info._create = std::move(create);
-    info._cast = std::move(cast);
+    info._cast = CachingCast(std::move(cast));
 }
 }  // namespace detail
 
 const TypeInfo* TypeInfo::base() const {
+    if (_baseInfo != nullptr) return _baseInfo;
     if (_baseType == std::type_index(typeid(void))) return nullptr;
-    return TypeRegistry::Find(_baseType);
+    // Kept only once found: a base registered later in start-up is found when it arrives.
+    _baseInfo = TypeRegistry::Find(_baseType);
+    return _baseInfo;
 }
 
 bool TypeInfo::Is(const TypeInfo* other) const {
@@ -122,11 +152,46 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) {
     return it == byType.end() ? nullptr : it->second;
 }
 
-const TypeInfo* TypeRegistry::FindByDynamicType(const Object& object) {
-    const std::type_index dynamicType = typeid(object);
-    if (const TypeInfo* exact = Find(dynamicType)) return exact;
-    // An unregistered subclass (a test double, say) reports its deepest registered base.
+namespace {
+// Answers of FindByDynamicType by the address of the C++ type's type_info. Hashing a
+// type_index hashes the type's mangled name, which made the look-up the larger part of a call
+// by name. The same address always stands for the same type, so a hit is exact; a miss (or two
+// types sharing a slot) takes the full look-up. Cleared whenever a type registers.
+struct DynamicTypeSlot {
+    const std::type_info* cppType = nullptr;
+    const TypeInfo* type = nullptr;
+};
+constexpr std::size_t kDynamicTypeSlots = 256;
+DynamicTypeSlot g_dynamicTypes[kDynamicTypeSlots];
+// Answers for unregistered subclasses (a test double, say): their deepest registered base.
+std::unordered_map<std::type_index, const TypeInfo*>& BaseOfUnregistered() {
     static std::unordered_map<std::type_index, const TypeInfo*> cache;
+    return cache;
+}
+
+std::size_t SlotOf(const std::type_info& cppType) {
+    const auto bits = reinterpret_cast<std::uintptr_t>(&cppType);
+    return static_cast<std::size_t>((bits >> 4) ^ (bits >> 12)) % kDynamicTypeSlots;
+}
+
+const TypeInfo* LookUpDynamicType(const Object& object);
+}  // namespace
+
+const TypeInfo* TypeRegistry::FindByDynamicType(const Object& object) {
+    const std::type_info& cppType = typeid(object);
+    DynamicTypeSlot& slot = g_dynamicTypes[SlotOf(cppType)];
+    if (slot.cppType == &cppType) return slot.type;
+    const TypeInfo* type = LookUpDynamicType(object);
+    slot.cppType = &cppType;
+    slot.type = type;
+    return type;
+}
+
+namespace {
+const TypeInfo* LookUpDynamicType(const Object& object) {
+    const std::type_index dynamicType = typeid(object);
+    if (const TypeInfo* exact = TypeRegistry::Find(dynamicType)) return exact;
+    auto& cache = BaseOfUnregistered();
     if (auto it = cache.find(dynamicType); it != cache.end()) return it->second;
     const TypeInfo* best = nullptr;
     int bestDepth = -1;
@@ -143,6 +208,7 @@ const TypeInfo* TypeRegistry::FindByDynamicType(const Object& object) {
     cache[dynamicType] = best;
     return best;
 }
+}  // namespace
 
 std::vector<const TypeInfo*> TypeRegistry::All() {
     return {TheRegistry().types.begin(), TheRegistry().types.end()};
@@ -156,6 +222,9 @@ bool TypeRegistry::Add(TypeInfo* type) {
     // A simple name shared by two namespaces resolves to the first registered; full names
     // always resolve exactly.
     registry.byName.try_emplace(type->name(), type);
+    // A new type may be the better answer for a class looked up before it arrived.
+    for (DynamicTypeSlot& slot : g_dynamicTypes) slot = {};
+    BaseOfUnregistered().clear();
     return true;
 }
 

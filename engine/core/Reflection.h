@@ -100,6 +100,9 @@ private:
     std::string _fullName;
     std::type_index _cppType = typeid(void);
     std::type_index _baseType = typeid(void);
+    /// The base's TypeInfo once it has been looked up: a method or field search walks the chain
+    /// on every call by name, and a registry look-up per step costs more than the search.
+    mutable const TypeInfo* _baseInfo = nullptr;
     bool _isComponent = false;
     bool _isObject = false;
     std::vector<FieldInfo> _fields;

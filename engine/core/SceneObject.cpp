@@ -188,13 +188,23 @@ std::string SceneObject::HierarchyPath() const {
 
 bool SceneObject::DeliverMessage(std::string_view methodName, const Variant& argument) {
     bool delivered = false;
-    // Snapshot: a receiver may add or destroy components.
-    std::vector<Ref<Component>> receivers;
+    // Snapshot: a receiver may add or destroy components. Objects rarely hold more than a few
+    // behaviours, so the snapshot lives on the stack unless this one holds many.
+    constexpr std::size_t kInline = 16;
+    Ref<Component> inlineReceivers[kInline];
+    std::vector<Ref<Component>> moreReceivers;
+    std::size_t count = 0;
     for (const auto& entry : _components) {
-        if (detail::CastByTable<Behaviour>(entry.component.get(), entry.vtable) != nullptr) receivers.emplace_back(entry.component.get());
+        if (detail::CastByTable<Behaviour>(entry.component.get(), entry.vtable) == nullptr) continue;
+        if (count < kInline) {
+            inlineReceivers[count] = Ref<Component>(entry.component.get());
+        } else {
+            moreReceivers.emplace_back(entry.component.get());
+        }
+        ++count;
     }
-    for (const auto& ref : receivers) {
-        Component* component = ref.get();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = (i < kInline ? inlineReceivers[i] : moreReceivers[i - kInline]).get();
         if (component == nullptr) continue;
         if (TypeRegistry::CallMethod(*component, methodName, argument)) delivered = true;
     }

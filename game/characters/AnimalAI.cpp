@@ -242,7 +242,7 @@ void AnimalAI::Update() {
 
 void AnimalAI::LateUpdate() {
     if (_lockPos) transform().position(_deathPos);
-    if (_animalIslandLocation == AIIslandLocation::Unknown) FindIslandLocation(true);
+    if (_animalIslandLocation == AIIslandLocation::Unknown) FindIslandLocationUnlessInterior();
     if (!_humanPlayer) _humanPlayer = engine::FindObjectOfType<Player>();
     if (_humanPlayer && !_groupTargetTransform) _groupTargetTransform = &_humanPlayer->transform();
 }
@@ -400,6 +400,25 @@ Vector3 AnimalAI::GetRandomPointInsideChunk(bool roamOutsideOfChunk) {
     }
     _isWalkingToTarget = false;
     return transform().position();
+}
+
+void AnimalAI::FindIslandLocationUnlessInterior() {
+    LevelChunk* tile = _levelChunk.get();
+    const InteriorTile& known = _interiorTile;
+    if (tile != nullptr && known.tile.get() == tile && known.xPos == tile->_xPos && known.zPos == tile->_zPos &&
+        known.gridVersion == LevelController::GridVersion() &&
+        std::all_of(known.neighbours.begin(), known.neighbours.end(), [](const engine::Ref<LevelChunk>& n) { return static_cast<bool>(n); })) {
+        // The neighbours the search would find are the ones it found: land all round, nothing set.
+        _chunkWaterCount = 0;
+        return;
+    }
+    FindIslandLocation(true);
+    if (tile == nullptr || _animalIslandLocation != AIIslandLocation::Unknown || _chunkWaterCount != 0) {
+        _interiorTile = {};
+        return;
+    }
+    const std::array<LevelChunk*, 4> n = LevelController::GetNeighbours(tile);
+    _interiorTile = {tile, tile->_xPos, tile->_zPos, LevelController::GridVersion(), {n[0], n[1], n[2], n[3]}};
 }
 
 void AnimalAI::FindIslandLocation(bool rotatePlayerBasedOnLocation) {

@@ -4,6 +4,8 @@
 // wanders to a random point of its own tile, and can be hit, die, drop resources and a coin
 // burst, and come back as a fresh clone at its start position.
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -99,6 +101,15 @@ public:
     bool _hasRespawned = false;
     engine::Vector3 _snapIslandDir;
     int _chunkWaterCount = 0;
+    /// The tile last found to have land on every side, and what that answer rests on.
+    struct InteriorTile {
+        engine::Ref<LevelChunk> tile;
+        int xPos = 0;
+        int zPos = 0;
+        std::uint32_t gridVersion = 0;
+        std::array<engine::Ref<LevelChunk>, 4> neighbours;
+    };
+    InteriorTile _interiorTile;
     bool _explodeAnimal = false;
     engine::Vector3 _deathPos;
     bool _lockPos = false;
@@ -110,6 +121,10 @@ public:
     void OnEnterChunk(LevelChunk* chunk);
     void Init();
     void FindIslandLocation(bool rotatePlayerBasedOnLocation = false);
+    /// FindIslandLocation for the per-frame retry, which leaves an animal on a tile with land
+    /// on every side Unknown: such a tile is not searched again while it, its place, the tile
+    /// grid and the neighbours found stay as they were.
+    void FindIslandLocationUnlessInterior();
     [[nodiscard]] engine::Vector3 GetRandomPointInsideChunk(bool roamOutsideOfChunk = false);
     engine::Routine Brain();
     engine::Routine MoveToGroupTarget();

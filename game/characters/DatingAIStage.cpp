@@ -269,7 +269,7 @@ void DatingAI::UpdateStageTimers(float deltaTime) {
         settleModel(180.0f);
     }
     // The response ends once its clip has played through and the body is back in "Idle".
-    if (_animator) {
+    if ((_checkForMatchAnimationEnd || _clearOnAnimationEnd) && _animator) {
         const bool inTransition = _animator->IsInTransition(0);
         if (_checkForMatchAnimationEnd && !inTransition && _animator->GetCurrentAnimatorStateInfo(0).normalizedTime > 1.0f) {
             _checkForMatchAnimationEnd = false;

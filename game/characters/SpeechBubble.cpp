@@ -47,6 +47,21 @@ bool Same(const engine::Quaternion& a, const engine::Quaternion& b) {
     return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z) && Same(a.w, b.w);
 }
 bool Same(const engine::Vector3& a, const engine::Vector3& b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
+
+// The rotation that faces the camera depends on the camera's world rotation alone, and every
+// bubble asks for it each frame while the camera mostly holds still: the last answer is kept
+// for the rotation it was worked out from, bit for bit.
+engine::Quaternion FacingFor(const engine::Quaternion& cameraRotation) {
+    static bool known = false;
+    static engine::Quaternion from;
+    static engine::Quaternion facing;
+    if (!known || !Same(cameraRotation, from)) {
+        facing = engine::Quaternion::LookRotation(cameraRotation * engine::Vector3::forward(), cameraRotation * engine::Vector3::up());
+        from = cameraRotation;
+        known = true;
+    }
+    return facing;
+}
 }  // namespace
 
 ISLE_REGISTER_TYPE(SpeechBubble, "SpeechBubble") {
@@ -143,7 +158,7 @@ void SpeechBubble::LateUpdate() {
     engine::Transform& t = transform();
     float scale = t.localScale().x;
     if (engine::Camera* camera = engine::Camera::main()) {
-        const engine::Quaternion facing = engine::Quaternion::LookRotation(camera->transform().forward(), camera->transform().up());
+        const engine::Quaternion facing = FacingFor(camera->transform().rotation());
         // The local rotation as Transform::rotation works it out and stores it.
         const engine::Transform* parent = t.parent();
         const engine::Quaternion local = parent != nullptr ? engine::Quaternion::Inverse(parent->rotation()) * facing : facing;

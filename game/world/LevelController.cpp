@@ -29,6 +29,7 @@ namespace {
 engine::Ref<LevelController> s_instance;
 // Grid cell to the tiles standing there, in list order: the later one wins a shared cell.
 std::unordered_map<std::uint64_t, std::vector<engine::Ref<LevelChunk>>> s_grid;
+std::uint32_t s_gridVersion = 0;
 
 std::uint64_t CellKey(int x, int z) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(z);
@@ -37,6 +38,7 @@ std::uint64_t CellKey(int x, int z) {
 const bool s_registered = engine::Statics::Register([] {
     s_instance = nullptr;
     s_grid.clear();
+    ++s_gridVersion;
     LevelController::_levelChunks.clear();
     LevelController::_OnBuildPathFinding.Clear();
     LevelController::LEVEL_FLOOR_HEIGHT = 0.08f;
@@ -48,8 +50,11 @@ LevelController* LevelController::_pInstance() { return s_instance.get(); }
 
 void LevelController::_pInstance(LevelController* value) { s_instance = value; }
 
+std::uint32_t LevelController::GridVersion() { return s_gridVersion; }
+
 void LevelController::RebuildGridIndex() {
     s_grid.clear();
+    ++s_gridVersion;
     for (const auto& chunk : _levelChunks) {
         if (chunk) s_grid[CellKey(chunk->_xPos, chunk->_zPos)].push_back(chunk);
     }
@@ -109,6 +114,7 @@ std::array<LevelChunk*, 4> LevelController::GetNeighbours(const LevelChunk* chun
 void LevelController::AddLevelChunk(LevelChunk* chunk) {
     _levelChunks.emplace_back(chunk);
     if (chunk != nullptr) s_grid[CellKey(chunk->_xPos, chunk->_zPos)].push_back(chunk);
+    ++s_gridVersion;
 }
 
 LevelChunk* LevelController::GetRandomUnlockedChunk() {

@@ -39,6 +39,8 @@ public:
     /// North, east, south, west neighbours on the grid; null on open sides. Constant time:
     /// the grid index is built once the tiles know their grid coordinates.
     [[nodiscard]] static std::array<LevelChunk*, 4> GetNeighbours(const LevelChunk* chunk);
+    /// Changes whenever the grid GetNeighbours reads is rebuilt or gains a tile.
+    [[nodiscard]] static std::uint32_t GridVersion();
     static void AddLevelChunk(LevelChunk* chunk);
     [[nodiscard]] static LevelChunk* GetRandomUnlockedChunk();
     [[nodiscard]] static LevelChunk* GetRandomChunk();

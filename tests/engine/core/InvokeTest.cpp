@@ -1,4 +1,5 @@
 #include <stdexcept>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,69 @@ TEST(SendMessage, ReachesRegisteredMethodsUpTheHierarchyWithAnArgument) {
     EXPECT_EQ(bell->rings, 0) << "SendMessage stays on its own object";
     child->SendMessage("Ring");
     EXPECT_TRUE(Log::HasCaptured(LogType::Error, "SendMessage Ring has no receiver!"));
+}
+
+namespace {
+// Receivers that note the order they heard a message in; one of them may take a later receiver
+// away or add a new one while the message is being delivered.
+std::vector<int>* g_heard = nullptr;
+class Listener : public Behaviour {
+public:
+    int id = 0;
+    Ref<Component> removeOnHear;
+    bool addOnHear = false;
+    void Hear() {
+        g_heard->push_back(id);
+        if (removeOnHear) DestroyImmediate(removeOnHear.get());
+        if (addOnHear) sceneObject().AddComponent<Listener>()->id = 1000;
+    }
+};
+}  // namespace
+
+ISLE_REGISTER_TYPE(Listener, "Tests.Listener") { type.Base<Behaviour>().Method("Hear", &Listener::Hear); }
+
+TEST(SendMessage, ReceiversHearInComponentOrderFromTheObjectUpAndChangesWaitForTheNextMessage) {
+    // More receivers on one object than fit the delivery's own small list, to cover both.
+    engine::testing::TestRuntime runtime;
+    std::vector<int> heard;
+    g_heard = &heard;
+    auto* root = SceneObject::Create("Root");
+    auto* middle = SceneObject::Create("Middle");
+    auto* leaf = SceneObject::Create("Leaf");
+    middle->transform().SetParent(&root->transform());
+    leaf->transform().SetParent(&middle->transform());
+    std::vector<Listener*> onLeaf;
+    for (int i = 0; i < 20; ++i) {
+        onLeaf.push_back(leaf->AddComponent<Listener>());
+        onLeaf.back()->id = i;
+    }
+    root->AddComponent<Listener>()->id = 100;
+    middle->AddComponent<Bell>();  // no Hear: skipped without complaint
+    onLeaf[2]->removeOnHear = onLeaf[18];
+    onLeaf[17]->addOnHear = true;
+
+    leaf->SendMessageUpwards("Hear");
+    std::vector<int> expected;
+    for (int i = 0; i < 20; ++i) {
+        if (i != 18) expected.push_back(i);
+    }
+    expected.push_back(100);
+    EXPECT_EQ(heard, expected) << "removed mid-message: not heard; added mid-message: not yet";
+
+    heard.clear();
+    onLeaf[2]->removeOnHear.reset();
+    onLeaf[17]->addOnHear = false;
+    middle->SetActive(false);
+    leaf->SendMessageUpwards("Hear");
+    EXPECT_EQ(heard, std::vector<int>{100}) << "objects switched off hear nothing; the active root does";
+
+    middle->SetActive(true);
+    heard.clear();
+    root->BroadcastMessage("Hear", {}, SendMessageOptions::DontRequireReceiver);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.front(), 100);
+    EXPECT_EQ(heard.back(), 1000) << "the listener added during the first message hears this one";
+    g_heard = nullptr;
 }
 
 namespace {

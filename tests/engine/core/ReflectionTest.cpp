@@ -39,6 +39,13 @@ public:
     int _size = 5;
 };
 class UnregisteredButton : public Button {};
+// Registered by the test itself, the derived type before its base.
+class LateBase : public Behaviour {
+public:
+    int pings = 0;
+    void Ping() { ++pings; }
+};
+class LateDerived : public LateBase {};
 }  // namespace
 
 ISLE_REGISTER_TYPE(Button, "Tests.Button") {
@@ -123,10 +130,35 @@ TEST(Reflection, ReachesMembersOfTypesWithAnInterfaceBaseInEitherPlace) {
         int size;
     };
     const Case cases[] = {{button, button, 3}, {flipped, flipped, 5}, {derived, derived, 3}};
-    for (const Case& c : cases) {
-        EXPECT_TRUE(TypeRegistry::CallMethod(*c.target, "Click"));
-        EXPECT_EQ(c.clickable->clicks, 1);
-        EXPECT_EQ(TypeRegistry::GetField(*c.target, "_size").AsInt(), c.size);
-        EXPECT_EQ(Ref<Behaviour>(c.target).get(), c.target);
+    // Twice round, so every cast is asked again after another class went through it.
+    for (int round = 1; round <= 2; ++round) {
+        for (const Case& c : cases) {
+            EXPECT_TRUE(TypeRegistry::CallMethod(*c.target, "Click"));
+            EXPECT_EQ(c.clickable->clicks, round);
+            EXPECT_EQ(TypeRegistry::GetField(*c.target, "_size").AsInt(), c.size);
+            EXPECT_EQ(Ref<Behaviour>(c.target).get(), c.target);
+        }
+        EXPECT_EQ(TypeRegistry::Of<FlippedButton>()->Cast(button), nullptr) << "round " << round;
+        EXPECT_EQ(TypeRegistry::Of<Button>()->Cast(flipped), nullptr) << "round " << round;
+        EXPECT_EQ(TypeRegistry::Of<FlippedButton>()->Cast(flipped), static_cast<void*>(flipped));
     }
+}
+
+TEST(Reflection, LookUpsMadeBeforeATypeRegistersSeeItOnceItHas) {
+    engine::testing::TestRuntime runtime;
+    auto* late = SceneObject::Create("Late")->AddComponent<LateDerived>();
+    EXPECT_EQ(late->GetTypeInfo(), TypeRegistry::Of<Behaviour>()) << "nothing of its own registered yet";
+    EXPECT_FALSE(TypeRegistry::CallMethod(*late, "Ping"));
+
+    RegisterType<LateDerived>("Tests.LateDerived", [](TypeBuilder<LateDerived>& type) { type.Base<LateBase>(); });
+    EXPECT_EQ(late->GetTypeInfo(), TypeRegistry::Of<LateDerived>());
+    EXPECT_EQ(late->GetTypeInfo()->base(), nullptr) << "its base is not registered yet";
+    EXPECT_FALSE(TypeRegistry::CallMethod(*late, "Ping"));
+
+    RegisterType<LateBase>("Tests.LateBase", [](TypeBuilder<LateBase>& type) {
+        type.Base<Behaviour>().Method("Ping", &LateBase::Ping);
+    });
+    EXPECT_EQ(late->GetTypeInfo()->base(), TypeRegistry::Of<LateBase>());
+    EXPECT_TRUE(TypeRegistry::CallMethod(*late, "Ping"));
+    EXPECT_EQ(late->pings, 1);
 }

@@ -27,6 +27,7 @@
 #include "engine/testing/TestRuntime.h"
 #include "game/characters/AnimalNavigation.h"
 #include "game/characters/Player.h"
+#include "game/world/GlobalDefines.h"
 #include "game/world/LevelChunk.h"
 #include "game/world/LevelController.h"
 
@@ -223,6 +224,42 @@ TEST_F(AnimalAITest, ACoastTileGivesItsSideAndAStripFollowsTheFacing) {
         EXPECT_EQ(animal->_animalIslandLocation, row.expected);
         EXPECT_EQ(animal->_chunkWaterCount, 4);
     }
+}
+
+TEST_F(AnimalAITest, OnATileWithLandAllRoundTheSideStaysUnknownUntilANeighbourGoes) {
+    // The retry each frame skips tiles it already found surrounded by land; losing a neighbour
+    // (destroyed) or gaining one back must still be seen on the next frame.
+    AddPlayer({50.0f, 1.0f, 0.0f});
+    auto addTile = [](const char* name, int x, int z) {
+        auto* tile = engine::SceneObject::Create(name)->AddComponent<LevelChunk>();
+        tile->_xPos = x;
+        tile->_zPos = z;
+        LevelController::AddLevelChunk(tile);
+        return tile;
+    };
+    constexpr int step = GlobalDefines::CHUNK_SIZE;
+    LevelChunk* centre = addTile("Centre", 0, 0);
+    addTile("North", 0, step);
+    LevelChunk* east = addTile("East", step, 0);
+    addTile("South", 0, -step);
+    addTile("West", -step, 0);
+    AnimalAI* animal = AddAnimal("Snake", {0.0f, 0.1f, 0.0f});
+    animal->OnEnterChunk(centre);
+    runtime.StepFrames(3);
+    EXPECT_EQ(animal->_animalIslandLocation, AnimalAI::AIIslandLocation::Unknown);
+    EXPECT_EQ(animal->_chunkWaterCount, 0);
+
+    engine::Destroy(&east->sceneObject());
+    runtime.StepFrames(2);
+    EXPECT_EQ(animal->_animalIslandLocation, AnimalAI::AIIslandLocation::Right);
+    EXPECT_EQ(animal->_chunkWaterCount, 1);
+
+    // Land all round again.
+    addTile("East again", step, 0);
+    animal->_animalIslandLocation = AnimalAI::AIIslandLocation::Unknown;
+    runtime.StepFrames(2);
+    EXPECT_EQ(animal->_animalIslandLocation, AnimalAI::AIIslandLocation::Unknown);
+    EXPECT_EQ(animal->_chunkWaterCount, 0);
 }
 
 TEST_F(AnimalAITest, AWolfTakesFiveHitsDiesDropsAndComesBackAtItsStartTenSecondsLater) {

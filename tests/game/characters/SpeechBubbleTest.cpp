@@ -150,6 +150,15 @@ TEST_F(SpeechBubbleTest, KeepsFacingTheCameraAsTheCharacterAndTheCameraTurn) {
     character->transform().rotation(engine::Quaternion::identity());
     runtime.StepFrames(1);
     expectFacing("the character turned back");
+    // Another camera takes over, turned otherwise: the bubble faces the new one at once.
+    engine::SceneObject* first = eye;
+    eye = engine::SceneObject::Create("Second Camera");
+    eye->tag("MainCamera");
+    eye->AddComponent<engine::Camera>();
+    eye->transform().SetPositionAndRotation({8, 3, 0}, engine::Quaternion::Euler(10, -90, 0));
+    first->SetActive(false);
+    runtime.StepFrames(1);
+    expectFacing("a second camera took over");
 }
 
 }  // namespace
