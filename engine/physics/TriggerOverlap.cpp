@@ -103,8 +103,13 @@ void NearestOnSegmentAndBox(const btVector3& p0, const btVector3& p1, const btVe
             if (t > 0 && t < 1) cuts[count++] = t;
         }
     }
-    std::sort(cuts, cuts + count);
+    // At most eight cuts: an insertion sort, in place.
+    for (int i = 1; i < count; ++i) {
+        for (int j = i; j > 0 && cuts[j] < cuts[j - 1]; --j) std::swap(cuts[j], cuts[j - 1]);
+    }
     btScalar best = BT_LARGE_FLOAT, bestT = 0;
+    onBox.setValue(btClamped(p0.x(), -half.x(), half.x()), btClamped(p0.y(), -half.y(), half.y()),
+                   btClamped(p0.z(), -half.z(), half.z()));  // a NaN pose beats no piece
     for (int i = 0; i + 1 < count; ++i) {
         // Which side of the box each coordinate lies on is fixed within the piece.
         const btVector3 mid = p0 + d * ((cuts[i] + cuts[i + 1]) * btScalar(0.5));

@@ -80,8 +80,12 @@ TEST(TriggerOverlapTest, MeasuresTheGapOfEveryShapePairAsBulletDoes) {
         const TriggerGap gap = MeasureTriggerGap(*c.a, c.poseA, *c.b, c.poseB);
         EXPECT_EQ(gap.touching, c.distance <= kTriggerGap);
         // Closed forms are exact; GJK stops within its own tolerance.
-        if (c.distance > kTriggerGap) EXPECT_NEAR(gap.distance, c.distance, 2e-3f);
-        if (c.distance > -0.1f) EXPECT_NEAR(BulletGap(*c.a, c.poseA, *c.b, c.poseB), c.distance, 2e-3f);
+        if (c.distance > kTriggerGap) {
+            EXPECT_NEAR(gap.distance, c.distance, 2e-3f);
+        }
+        if (c.distance > -0.1f) {
+            EXPECT_NEAR(BulletGap(*c.a, c.poseA, *c.b, c.poseB), c.distance, 2e-3f);
+        }
         // Seen from the other side it is the same gap.
         EXPECT_EQ(MeasureTriggerGap(*c.b, c.poseB, *c.a, c.poseA).touching, gap.touching);
     }
