@@ -18,6 +18,9 @@ namespace {
 // Marks the file as ours ("ISLE") so a foreign database is told apart from an empty one.
 constexpr int kApplicationId = 0x49534C45;
 constexpr int kSchemaVersion = 1;
+// How long opening waits for another program's write to the file to end. A commit holds its
+// lock for milliseconds; only a program that keeps the file locked outlasts this.
+constexpr int kOpenLockWaitMs = 2000;
 enum TypeCode { kInt = 1, kFloat = 2, kString = 3 };
 
 std::string Tag(const char* operation) { return std::string(Prefs::LOG_TAG) + operation + ": "; }
@@ -81,7 +84,23 @@ bool PrefsDatabase::Open(const std::string& path, PrefMap& values) {
     const bool lockedFile = !ec && std::filesystem::is_regular_file(status) &&
                             (status.permissions() & writable) == std::filesystem::perms::none;
     if (!OpenConnection(lockedFile)) return false;
+    // Opening waits out another program's write; commits that meet a lock stay pending for the
+    // next one instead, so the guard takes the wait off again however Open ends.
+    sqlite3_busy_timeout(_db, kOpenLockWaitMs);
+    struct NoWaitAfterOpen {
+        PrefsDatabase& store;
+        ~NoWaitAfterOpen() {
+            if (store._db) sqlite3_busy_timeout(store._db, 0);
+        }
+    } noWait{*this};
     const std::string damage = Inspect();
+    if (_inUse) {
+        // Locked is not damaged: moving the file aside would take it from under its writer.
+        Log::Error(Tag("Open") + "Preference file " + _path + " is locked by another program (" + damage +
+                   "); it is left as it is and preferences are kept in memory only");
+        CloseConnection();
+        return false;
+    }
     std::optional<PrefMap> salvaged;
     if (!damage.empty()) {
         salvaged = Salvage();
@@ -131,13 +150,16 @@ void PrefsDatabase::CloseConnection() {
 }
 
 std::string PrefsDatabase::Inspect() {
+    const auto locked = [](int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; };
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(_db, "PRAGMA integrity_check", -1, &stmt, nullptr) != SQLITE_OK) {
+        _inUse = locked(sqlite3_errcode(_db));
         std::string why = "unreadable: " + LastError();
         sqlite3_finalize(stmt);
         return why;
     }
     int rc = sqlite3_step(stmt);
+    _inUse = locked(rc);
     std::string result = rc == SQLITE_ROW ? ColumnText(stmt, 0) : "unreadable: " + LastError();
     sqlite3_finalize(stmt);
     if (result != "ok") return rc == SQLITE_ROW ? "integrity check failed: " + result : result;

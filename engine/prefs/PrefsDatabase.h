@@ -43,7 +43,8 @@ private:
     PrefMap Salvage();
     bool Restore(const PrefMap& rows);
     void CloseConnection();
-    /// Empty when the file is sound; otherwise why it is not.
+    /// Empty when the file is sound; otherwise why it is not. Sets _inUse when the file could
+    /// not be read because another connection holds it locked, which is no damage.
     std::string Inspect();
     bool CreateSchema();
     bool MoveAside(const std::string& reason);
@@ -58,6 +59,7 @@ private:
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
     bool _readOnly = false;
+    bool _inUse = false;
 };
 
 }  // namespace engine

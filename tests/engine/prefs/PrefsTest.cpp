@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <thread>
+#include <chrono>
 
 #include "engine/core/Log.h"
 #include "engine/base/Statics.h"
@@ -298,6 +300,44 @@ TEST_F(PrefsTest, AReadOnlyFileIsStillReadWithOneWarning) {
     fs::permissions(File(), fs::perms::owner_write, fs::perm_options::add);
     ASSERT_TRUE(Prefs::Open(File()));
     EXPECT_EQ(Prefs::GetInt("level"), 7);
+}
+
+// Another program holding the file locked (a second copy of the game mid-commit, a backup
+// tool) is no damage: a short lock is waited out, a lasting one leaves the file where it is.
+TEST_F(PrefsTest, AFileLockedByAnotherProgramIsNeverMovedAside) {
+    ASSERT_TRUE(Prefs::Open(File()));
+    Prefs::SetInt("level", 7);
+    Prefs::Close();
+    for (const bool lasting : {false, true}) {
+        SCOPED_TRACE(lasting ? "kept locked" : "locked for a moment");
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        std::thread release;
+        if (!lasting) {
+            release = std::thread([other] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+            });
+        }
+        engine::Log::ClearCaptured();
+        const bool opened = Prefs::Open(File());
+        if (release.joinable()) release.join();
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+
+        EXPECT_TRUE(Damaged().empty());
+        EXPECT_EQ(opened, !lasting);
+        EXPECT_EQ(Prefs::GetInt("level"), lasting ? 0 : 7);
+        EXPECT_EQ(engine::Log::HasCaptured(engine::LogType::Error, "[Prefs] Open: Preference file " + File() +
+                                               " is locked by another program (unreadable: database is locked); "
+                                               "it is left as it is and preferences are kept in memory only"),
+                  lasting);
+        Prefs::Close();
+        ASSERT_TRUE(Prefs::Open(File()));
+        EXPECT_EQ(Prefs::GetInt("level"), 7);
+        Prefs::Close();
+    }
 }
 
 TEST_F(PrefsTest, AnUnusablePathKeepsTheStoreInMemory) {
