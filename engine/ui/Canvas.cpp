@@ -43,17 +43,26 @@ bool SameLinks(const SceneObject& object, const std::vector<CanvasChainMemo::Lin
 
 }  // namespace
 
+std::uint64_t UIChanges::s_canvasGeneration = 0;
+
 UIChanges::CanvasChain UIChanges::ChainOf(const SceneObject& object, CanvasChainMemo& memo) {
     if (!SameLinks(object, memo.links)) {
         memo.links.clear();
+        memo.canvasLinks.clear();
         for (const SceneObject* o = &object; o != nullptr; o = o->parent()) {
-            memo.links.push_back({o, o->GetInstanceID(), o->componentsVersion(), o->GetComponent<Canvas>()});
+            Canvas* canvas = o->GetComponent<Canvas>();
+            if (canvas != nullptr) memo.canvasLinks.push_back(static_cast<std::uint32_t>(memo.links.size()));
+            memo.links.push_back({o, o->GetInstanceID(), o->componentsVersion(), canvas});
         }
     }
+    return Found(memo);
+}
+
+UIChanges::CanvasChain UIChanges::Found(const CanvasChainMemo& memo) {
     CanvasChain found;
-    for (std::size_t i = 0; i < memo.links.size(); ++i) {
+    for (const std::uint32_t i : memo.canvasLinks) {
         Canvas* canvas = memo.links[i].canvas;
-        if (canvas == nullptr || !canvas->enabled()) continue;
+        if (!canvas->enabled()) continue;
         if (found.nearest == nullptr) found.nearest = canvas;
         if (i > 0 && found.nearestAbove == nullptr) found.nearestAbove = canvas;
         found.topmost = canvas;
@@ -63,7 +72,20 @@ UIChanges::CanvasChain UIChanges::ChainOf(const SceneObject& object, CanvasChain
 
 UIChanges::CanvasChain UIChanges::ChainOf(const Canvas& canvas) {
     if (!canvas._chain) canvas._chain = std::make_unique<CanvasChainMemo>();
-    return ChainOf(canvas.sceneObject(), *canvas._chain);
+    CanvasChainMemo& memo = *canvas._chain;
+    const Transform& transform = canvas.transform();
+    const std::uint32_t pose = transform.worldPoseVersion();
+    const std::uint32_t components = canvas.sceneObject().componentsVersion();
+    if (memo.checkedTransform == &transform && memo.checkedPose == pose && memo.checkedComponents == components &&
+        memo.checkedCanvases == s_canvasGeneration) {
+        return Found(memo);
+    }
+    const CanvasChain found = ChainOf(canvas.sceneObject(), memo);
+    memo.checkedTransform = &transform;
+    memo.checkedPose = pose;
+    memo.checkedComponents = components;
+    memo.checkedCanvases = s_canvasGeneration;
+    return found;
 }
 
 UIChanges::CanvasChain UIChanges::ChainOf(const RectTransform& rect) {
@@ -103,14 +125,18 @@ void UIChanges::GraphicChanged(Transform& transform) { RectChanged(transform); }
 
 // [SECTION] Canvas ---------------------------------------------------------------------
 
-Canvas::Canvas() = default;
-Canvas::~Canvas() { CanvasSystem::Remove(*this); }
+Canvas::Canvas() { ++UIChanges::s_canvasGeneration; }
+Canvas::~Canvas() {
+    ++UIChanges::s_canvasGeneration;
+    CanvasSystem::Remove(*this);
+}
 
 void Canvas::Awake() {
     if (dynamic_cast<RectTransform*>(&transform()) == nullptr) sceneObject().AddComponent<RectTransform>();
 }
 
 void Canvas::OnEnable() {
+    ++UIChanges::s_canvasGeneration;
     CanvasSystem::Add(*this);
     dirty = true;
     if (isRootCanvas()) DriveRootRect();
@@ -118,6 +144,7 @@ void Canvas::OnEnable() {
 }
 
 void Canvas::OnDisable() {
+    ++UIChanges::s_canvasGeneration;
     CanvasSystem::Remove(*this);
     UIChanges::RectChanged(transform());
 }

@@ -39,7 +39,11 @@ public:
     [[nodiscard]] static CanvasChain ChainOf(const RectTransform& rect);
 
 private:
+    friend class Canvas;
     static CanvasChain ChainOf(const SceneObject& object, CanvasChainMemo& memo);
+    static CanvasChain Found(const CanvasChainMemo& memo);
+    /// Changes whenever a canvas is made, destroyed, enabled or disabled.
+    static std::uint64_t s_canvasGeneration;
 };
 
 /// Which objects lie above one object and which canvas each holds, as last looked up. The
@@ -53,6 +57,17 @@ struct CanvasChainMemo {
         Canvas* canvas = nullptr;          ///< The object's first canvas; null when it has none.
     };
     std::vector<Link> links;  ///< The object first, then each ancestor up to the scene root.
+    std::vector<std::uint32_t> canvasLinks;  ///< The links that hold a canvas, nearest first.
+
+    // A canvas's own memo also notes what held when its links were last checked, so the
+    // several passes of a frame over every canvas need not walk up the hierarchy each time.
+    // Re-parenting the object or any ancestor changes the transform's world pose version
+    // (an up-to-date transform has up-to-date ancestors, so the invalidation reaches it),
+    // and every canvas made, destroyed, enabled or disabled changes the canvas generation.
+    const Transform* checkedTransform = nullptr;
+    std::uint32_t checkedPose = 0;
+    std::uint32_t checkedComponents = 0;  ///< The object's own components version.
+    std::uint64_t checkedCanvases = 0;
 };
 
 }  // namespace engine

@@ -2,12 +2,16 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/engine/ui/UiTestSupport.h"
 #include "engine/input/InputInjector.h"
 #include "engine/testing/TestRuntime.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Shader.h"
 #include "engine/ui/BaseInputSource.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventHandlers.h"
@@ -172,6 +176,136 @@ TEST_F(EventSystemFixture, RaysFollowEveryChangeToTheHierarchyAtOnce) {
         EXPECT_EQ(step.hit, topHit()) << step.change;
         runtime.StepFrames(1);
         EXPECT_EQ(step.hit, topHit()) << step.change << ", a frame later";
+    }
+}
+
+namespace {
+
+// Runs one change from its LateUpdate, inside a frame: after the rays of the frame's input and
+// before its canvases are laid out and drawn.
+class LateChange final : public Behaviour {
+public:
+    std::function<void()> change;
+    void LateUpdate() override {
+        if (change) std::exchange(change, nullptr)();
+    }
+};
+
+// A UI object that fills its parent's rectangle.
+SceneObject* Filling(const char* name, Transform& parent) {
+    SceneObject* object = MakeUi(name, &parent);
+    auto& rect = uitest::RectOf(object);
+    rect.anchorMin({0, 0});
+    rect.anchorMax({1, 1});
+    rect.sizeDelta({0, 0});
+    rect.anchoredPosition({0, 0});
+    return object;
+}
+
+}  // namespace
+
+// Which canvases are roots decides what draws in which order and what rays hit first. Every
+// change to that is seen by the next rays and the next frame's draws and rays.
+TEST_F(EventSystemFixture, DrawsAndHitsFollowEveryChangeToWhichCanvasesAreRoots) {
+    auto named = [](const char* name, Transform& parent) {
+        SceneObject* object = MakeUi(name, parent, {0, 0}, {100, 100});
+        object->AddComponent<Image>()->material(Material::Create(Shader::Find("UI/Default"), name));
+        return object;
+    };
+    // Canvas (0): A, Holder / Middle / Inner (5, part of Canvas while below it) / B. Side (2): C.
+    named("A", canvas->transform());
+    SceneObject* holder = Filling("Holder", canvas->transform());
+    SceneObject* middle = Filling("Middle", holder->transform());
+    SceneObject* innerObject = Filling("Inner", middle->transform());
+    Canvas* inner = innerObject->AddComponent<Canvas>();
+    inner->sortingOrder(5);
+    named("B", innerObject->transform());
+    Canvas* side = MakeCanvas("Side");
+    side->sortingOrder(2);
+    named("C", side->transform());
+    LateChange* late = SceneObject::Create("Late")->AddComponent<LateChange>();
+    auto hits = [] {
+        PointerEventData data;
+        data.position = {50, 50};
+        std::vector<RaycastResult> results;
+        EventSystem::RaycastAll(data, results);
+        std::vector<std::string> names;
+        for (const RaycastResult& r : results) names.push_back(r.gameObject->name());
+        return names;
+    };
+    auto drawn = [] {
+        std::vector<std::string> names;
+        for (const DrawRecord& draw : RenderDevice::lastFrameDraws()) names.push_back(draw.material);
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    const Names nested = {"A", "B", "C"}, nestedHits = {"C", "B", "A"};
+    const Names rooted = {"A", "C", "B"}, rootedHits = {"B", "C", "A"};
+    Canvas* added = nullptr;
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        Names drawn, hits;
+        bool inFrame = false;  // made from LateUpdate, so only the frame after sees it
+        bool moves = false;    // re-parents: rectangles are placed anew only as the frame lays them out
+    };
+    const Step steps[] = {
+        {"as made", [] {}, nested, nestedHits},
+        {"the outer canvas disabled", [&] { canvas->enabled(false); }, {"C", "B"}, {"B", "C"}},
+        {"and enabled again", [&] { canvas->enabled(true); }, nested, nestedHits},
+        {"the inner canvas's parent moved to the scene root", [&] { middle->transform().SetParent(nullptr, false); }, rooted, rootedHits, false, true},
+        {"and back", [&] { middle->transform().SetParent(&holder->transform(), false); }, nested, nestedHits, false, true},
+        {"an object further up moved to the scene root", [&] { holder->transform().SetParent(nullptr, false); }, rooted, rootedHits, false, true},
+        {"and back, from inside a frame", [&] { late->change = [&] { holder->transform().SetParent(&canvas->transform(), false); }; },
+         nested, nestedHits, true},
+        {"the inner canvas itself moved to the scene root", [&] { innerObject->transform().SetParent(nullptr, false); }, rooted, rootedHits,
+         false, true},
+        {"and back", [&] { innerObject->transform().SetParent(&middle->transform(), false); }, nested, nestedHits, false, true},
+        {"the inner canvas's object deactivated", [&] { innerObject->SetActive(false); }, {"A", "C"}, {"C", "A"}},
+        {"and activated again", [&] { innerObject->SetActive(true); }, nested, nestedHits},
+        {"the outer canvas's object deactivated, from inside a frame", [&] { late->change = [&] { canvas->sceneObject().SetActive(false); }; },
+         {"C"}, {"C"}, true},
+        {"and activated again", [&] { canvas->sceneObject().SetActive(true); }, nested, nestedHits},
+        {"the inner canvas disabled: its image is the outer canvas's", [&] { inner->enabled(false); }, nested, nestedHits},
+        {"and enabled again", [&] { inner->enabled(true); }, nested, nestedHits},
+        {"moved out, then a canvas added above it", [&] {
+             middle->transform().SetParent(nullptr, false);
+             added = middle->AddComponent<Canvas>();
+             added->sortingOrder(7);
+         },
+         {"A", "C", "B"}, {"B", "C", "A"}, false, true},
+        {"that canvas disabled, from inside a frame", [&] { late->change = [&] { added->enabled(false); }; }, rooted, rootedHits, true},
+        {"enabled with a higher order", [&] {
+             added->enabled(true);
+             added->sortingOrder(1);
+         },
+         {"A", "B", "C"}, {"C", "B", "A"}},
+        {"and destroyed", [&] { DestroyImmediate(added); }, rooted, rootedHits},
+        {"a disabled canvas above it destroyed", [&] {
+             middle->AddComponent<Canvas>()->enabled(false);
+             DestroyImmediate(middle->GetComponent<Canvas>());
+         },
+         rooted, rootedHits},
+        {"the inner canvas destroyed", [&] {
+             middle->transform().SetParent(&holder->transform(), false);
+             DestroyImmediate(inner);
+         },
+         nested, nestedHits, false, true},
+        {"a new canvas made on its object, left at the scene root", [&] {
+             innerObject->AddComponent<Canvas>()->sortingOrder(5);
+             middle->transform().SetParent(nullptr, false);
+         },
+         rooted, rootedHits, false, true},
+        {"the other root destroyed", [&] { DestroyImmediate(&side->sceneObject()); }, {"A", "B"}, {"B", "A"}},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        if (!step.inFrame && !step.moves) EXPECT_EQ(step.hits, hits()) << step.change << ", before the next frame";
+        runtime.StepFrames(1);
+        EXPECT_EQ(step.drawn, drawn()) << step.change;
+        EXPECT_EQ(step.hits, hits()) << step.change;
+        runtime.StepFrames(1);
+        EXPECT_EQ(step.drawn, drawn()) << step.change << ", a frame later";
     }
 }
 
