@@ -300,7 +300,9 @@ TEST_F(EventSystemFixture, DrawsAndHitsFollowEveryChangeToWhichCanvasesAreRoots)
     };
     for (const Step& step : steps) {
         step.apply();
-        if (!step.inFrame && !step.moves) EXPECT_EQ(step.hits, hits()) << step.change << ", before the next frame";
+        if (!step.inFrame && !step.moves) {
+            EXPECT_EQ(step.hits, hits()) << step.change << ", before the next frame";
+        }
         runtime.StepFrames(1);
         EXPECT_EQ(step.drawn, drawn()) << step.change;
         EXPECT_EQ(step.hits, hits()) << step.change;
