@@ -171,13 +171,14 @@ template <typename T>
 
 namespace detail {
 
-// True when T (or a base between T and Behaviour) overrides the callback. An override that
-// can't be named from here (a protected one) is assumed present: dispatching it is only slower.
-#define ISLE_OVERRIDES(Callback)                                                             \
+// True when T (or a base between T and Behaviour) overrides the callback, whose parameters
+// are the macro's further arguments. An override that can't be named from here (a protected
+// one) is assumed present: dispatching it is only slower.
+#define ISLE_OVERRIDES(Callback, ...)                                                        \
     template <typename T>                                                                    \
     constexpr bool Overrides##Callback() {                                                   \
         if constexpr (requires { &T::Callback; }) {                                          \
-            return !std::is_same_v<decltype(&T::Callback), void (Behaviour::*)()>;           \
+            return !std::is_same_v<decltype(&T::Callback), void (Behaviour::*)(__VA_ARGS__)>; \
         } else {                                                                             \
             return true;                                                                     \
         }                                                                                    \
@@ -186,25 +187,13 @@ ISLE_OVERRIDES(Update)
 ISLE_OVERRIDES(LateUpdate)
 ISLE_OVERRIDES(FixedUpdate)
 ISLE_OVERRIDES(OnGUI)
+ISLE_OVERRIDES(OnTriggerEnter, Collider&)
+ISLE_OVERRIDES(OnTriggerStay, Collider&)
+ISLE_OVERRIDES(OnTriggerExit, Collider&)
+ISLE_OVERRIDES(OnCollisionEnter, const Collision&)
+ISLE_OVERRIDES(OnCollisionStay, const Collision&)
+ISLE_OVERRIDES(OnCollisionExit, const Collision&)
 #undef ISLE_OVERRIDES
-
-// The same for the contact callbacks, which take the other collider or the collision.
-#define ISLE_OVERRIDES_CONTACT(Callback, Argument)                                          \
-    template <typename T>                                                                    \
-    constexpr bool Overrides##Callback() {                                                   \
-        if constexpr (requires { &T::Callback; }) {                                          \
-            return !std::is_same_v<decltype(&T::Callback), void (Behaviour::*)(Argument)>;   \
-        } else {                                                                             \
-            return true;                                                                     \
-        }                                                                                    \
-    }
-ISLE_OVERRIDES_CONTACT(OnTriggerEnter, Collider&)
-ISLE_OVERRIDES_CONTACT(OnTriggerStay, Collider&)
-ISLE_OVERRIDES_CONTACT(OnTriggerExit, Collider&)
-ISLE_OVERRIDES_CONTACT(OnCollisionEnter, const Collision&)
-ISLE_OVERRIDES_CONTACT(OnCollisionStay, const Collision&)
-ISLE_OVERRIDES_CONTACT(OnCollisionExit, const Collision&)
-#undef ISLE_OVERRIDES_CONTACT
 
 template <typename T>
 constexpr std::uint8_t CallbackMaskOf() {
