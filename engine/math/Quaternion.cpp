@@ -43,20 +43,18 @@ Quaternion FromBasis(const Vector3& right, const Vector3& up, const Vector3& for
     return Quaternion::Normalize(q);
 }
 
-}  // namespace
-
-namespace {
-// AngleAxis about a unit axis: normalising one leaves it as it is, so this is the same rotation
-// to the bit without the square root and divisions.
-Quaternion TurnAbout(float angle, float ax, float ay, float az) {
+// A turn of `angle` degrees about a unit axis: what AngleAxis gives once it has normalised
+// the axis. Euler turns about the unit axes, which need no normalising.
+Quaternion TurnAbout(float angle, const Vector3& unit) {
     const float half = angle * Mathf::Deg2Rad * 0.5f;
     const float s = std::sin(half);
-    return {ax * s, ay * s, az * s, std::cos(half)};
+    return {unit.x * s, unit.y * s, unit.z * s, std::cos(half)};
 }
+
 }  // namespace
 
 Quaternion Quaternion::Euler(float x, float y, float z) {
-    return TurnAbout(y, 0, 1, 0) * TurnAbout(x, 1, 0, 0) * TurnAbout(z, 0, 0, 1);
+    return TurnAbout(y, Vector3::up()) * TurnAbout(x, Vector3::right()) * TurnAbout(z, Vector3::forward());
 }
 
 Vector3 Quaternion::eulerAngles() const {
@@ -85,11 +83,9 @@ Vector3 Quaternion::eulerAngles() const {
 }
 
 Quaternion Quaternion::AngleAxis(float angle, const Vector3& axis) {
-    Vector3 unit = axis.normalized();
+    const Vector3 unit = axis.normalized();
     if (unit.sqrMagnitude() == 0.0f) return identity();
-    float half = angle * Mathf::Deg2Rad * 0.5f;
-    float s = std::sin(half);
-    return {unit.x * s, unit.y * s, unit.z * s, std::cos(half)};
+    return TurnAbout(angle, unit);
 }
 
 void Quaternion::ToAngleAxis(float& angle, Vector3& axis) const {
